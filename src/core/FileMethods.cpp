@@ -1,0 +1,50 @@
+#include "core/FileMethods.h"
+
+#include "core/App.h"
+#include "core/Utilities.h"
+#include "ui/Main.h"
+
+#include <stdexcept>
+
+namespace FileMethods {
+
+std::optional<platform::FileRef> GetFile(const OpenFileDialog& dialog) {
+    Main& window = Main::Instance();
+    window.SetVisible(false);
+    std::optional<QString> chosen;
+    try {
+        chosen = platform::Dialogs::Current().OpenFile(dialog.spec);
+    } catch (...) {
+        window.SetVisible(true);
+        throw;
+    }
+    window.SetVisible(true);
+    if (!chosen)
+        return std::nullopt;
+    return platform::FileRef::FromNativePath(*chosen);
+}
+
+std::optional<platform::FileRef> GetFile(const SaveFileDialog& dialog) {
+    std::optional<QString> chosen = platform::Dialogs::Current().SaveFile(dialog.spec);
+    if (!chosen)
+        return std::nullopt;
+    return platform::FileRef::FromNativePath(*chosen);
+}
+
+void myDatabaseException(const QString& where, const QString& errorText, bool rollback) {
+    Utilities::ShowMsg(Main::Instance(), where + QStringLiteral(" Database Error: ") + errorText);
+    if (rollback && App::Instance().db)
+        App::Instance().db->Execute(QStringLiteral("ROLLBACK"));
+}
+
+void SetPermissions(const platform::FileRef& file) {
+    if (file.IsNull())
+        throw platform::IOError(QStringLiteral("No file to prepare: the folder is missing"));
+    try {
+        (void)file.Exists();
+    } catch (const std::exception&) {
+        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Set file Permissions failed"));
+    }
+}
+
+} // namespace FileMethods

@@ -1,0 +1,91 @@
+#include "core/TextRules.h"
+
+#include <QList>
+
+#include <charconv>
+#include <cmath>
+
+namespace TextRules {
+
+QString Trim(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start).isSpace())
+        ++start;
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    if (start == 0 && end == text.size())
+        return text;
+    return text.mid(start, end - start);
+}
+
+QString Upper(const QString& text) { return text.toUpper(); }
+
+QString TitleCase(const QString& text) {
+    const QList<uint> codes = text.toUcs4();
+    QList<uint> out;
+    out.reserve(codes.size());
+    bool inWord = false;
+    for (uint c : codes) {
+        const char32_t cp = static_cast<char32_t>(c);
+        if (QChar::isLetter(cp)) {
+            out.append(inWord ? QChar::toLower(cp) : QChar::toUpper(cp));
+            inWord = true;
+        } else {
+            out.append(c);
+            // Combining marks belong to the letter before them.
+            if (!QChar::isMark(cp))
+                inWord = QChar::isDigit(cp);
+        }
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size());
+}
+
+QString FirstCharacter(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    if (text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
+        return text.left(2);
+    return text.left(1);
+}
+
+namespace {
+QString formatFixed(double value, int decimals) {
+    if (std::isnan(value))
+        return std::signbit(value) ? QStringLiteral("-nan") : QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    char buf[400];
+    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, result.ptr - buf);
+}
+} // namespace
+
+QString FormatOneDecimal(double value) { return formatFixed(value, 1); }
+
+QString FormatWhole(double value) { return formatFixed(value, 0); }
+
+QString FormatInteger(std::int64_t value) { return QString::number(value); }
+
+QString CsvField(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'"' || u == u'\r' || u == u'\n')
+            return CsvQuoted(text);
+    }
+    return text;
+}
+
+QString CsvQuoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+} // namespace TextRules

@@ -1,0 +1,30 @@
+#pragma once
+// Text and number rules shared by every record and cleaning step, so that all files agree.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace TextRules {
+
+// Trim characters for which QChar::isSpace holds.
+QString Trim(const QString& text);
+// Unicode upper case, independent of the user's locale.
+QString Upper(const QString& text);
+// Upper-cases the first letter of each word and lower-cases the rest; a word starts at a letter
+// that follows neither a letter nor a digit.
+QString TitleCase(const QString& text);
+// First code point of the text (empty stays empty).
+QString FirstCharacter(const QString& text);
+// Pattern "0.0": as C's "%.1f", with "." whatever the locale.
+QString FormatOneDecimal(double value);
+// Pattern "0": as C's "%.0f".
+QString FormatWhole(double value);
+QString FormatInteger(std::int64_t value);
+// A CSV field: written as it stands unless it holds a comma, a double quote, a CR or a LF; then
+// it goes between double quotes with inner double quotes doubled.
+QString CsvField(const QString& text);
+// Always between double quotes, inner double quotes doubled.
+QString CsvQuoted(const QString& text);
+
+} // namespace TextRules

@@ -1,0 +1,5 @@
+#include "core/UserOptions.h"
+
+#include "core/App.h"
+
+UserOptions::UserOptions() : dbFolder(App::Instance().GetDefaultFolder().NativePath()) {}

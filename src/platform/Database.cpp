@@ -1,0 +1,264 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+QByteArray lowerAscii(const char* name) {
+    QByteArray out(name ? name : "");
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<QString>& params) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const QByteArray utf8 = params[i].toUtf8();
+        int rc = sqlite3_bind_text(stmt, static_cast<int>(i + 1), utf8.constData(), static_cast<int>(utf8.size()),
+                                   SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+    }
+}
+
+bool textIsTrue(const unsigned char* text, int bytes) {
+    // Trimmed "true" in any ASCII case, or a nonzero numeric reading as CAST(x AS REAL) gives it.
+    int start = 0, end = bytes;
+    auto space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (start < end && space(text[start]))
+        ++start;
+    while (end > start && space(text[end - 1]))
+        --end;
+    if (end - start == 4) {
+        const char* want = "true";
+        bool same = true;
+        for (int i = 0; i < 4; ++i) {
+            unsigned char c = text[start + i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c - 'A' + 'a');
+            if (c != static_cast<unsigned char>(want[i]))
+                same = false;
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- RowSet
+
+RowSet::RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner) : db_(db), stmt_(stmt), owner_(owner) {
+    buildNames();
+    try {
+        step();
+    } catch (...) {
+        if (!owner_)
+            sqlite3_finalize(stmt_);
+        throw;
+    }
+}
+
+RowSet::~RowSet() { Close(); }
+
+void RowSet::buildNames() {
+    const int n = sqlite3_column_count(stmt_);
+    names_.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        names_.push_back(lowerAscii(sqlite3_column_name(stmt_, i)));
+}
+
+void RowSet::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return;
+    done_ = true;
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
+}
+
+void RowSet::MoveToNextRow() {
+    if (!done_ && !closed_)
+        step();
+}
+
+void RowSet::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    done_ = true;
+    if (owner_) {
+        sqlite3_reset(stmt_);
+        owner_->busy_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+    stmt_ = nullptr;
+}
+
+int RowSet::ColumnCount() const { return static_cast<int>(names_.size()); }
+
+int RowSet::ColumnIndex(const QString& name) const {
+    const QByteArray wanted = lowerAscii(name.toUtf8().constData());
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == wanted)
+            return static_cast<int>(i);
+    throw ColumnNotFound(name);
+}
+
+bool RowSet::IsNull(int index) const {
+    return done_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+QString RowSet::Text(int index) const {
+    if (done_ || index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
+    // Text before bytes, as SQLite asks; invalid UTF-8 turns into U+FFFD.
+    const unsigned char* text = sqlite3_column_text(stmt_, index);
+    const int bytes = sqlite3_column_bytes(stmt_, index);
+    if (!text)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
+}
+
+std::int64_t RowSet::Integer(int index) const {
+    if (done_ || index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
+    return sqlite3_column_int64(stmt_, index);
+}
+
+double RowSet::Real(int index) const {
+    if (done_ || index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
+    return sqlite3_column_double(stmt_, index);
+}
+
+bool RowSet::Boolean(int index) const {
+    if (done_ || index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt_, index) != 0;
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt_, index);
+        return v != 0.0; // NaN counts as nonzero, as in SQL
+    }
+    case SQLITE_TEXT: {
+        const unsigned char* text = sqlite3_column_text(stmt_, index);
+        const int bytes = sqlite3_column_bytes(stmt_, index);
+        if (textIsTrue(text, bytes))
+            return true;
+        // The text's numeric reading is what CAST(x AS REAL) gives: sqlite3_column_double.
+        return sqlite3_column_double(stmt_, index) != 0.0;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+std::unique_ptr<RowSet> Statement::Query(const std::vector<QString>& params) {
+    if (busy_)
+        throw DatabaseError(QStringLiteral("statement is already in use"), SQLITE_MISUSE);
+    bindAll(db_, stmt_, params);
+    busy_ = true;
+    try {
+        return std::unique_ptr<RowSet>(new RowSet(db_, stmt_, this));
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        busy_ = false;
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::~Connection() { Close(); }
+
+bool Connection::Open(const QString& path) {
+    Close();
+    sqlite3* handle = nullptr;
+    const QByteArray utf8 = path.toUtf8();
+    const int rc = sqlite3_open_v2(utf8.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    // Identifiers in double quotes that name no column are read as text by older queries.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_extended_result_codes(handle, 0);
+    db_ = handle;
+    return true;
+}
+
+void Connection::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+QString Connection::LastErrorMessage() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database is not open");
+}
+
+void Connection::fail(int code) const { throw DatabaseError(LastErrorMessage(), code); }
+
+sqlite3_stmt* Connection::prepare(const QString& sql, bool persistent) {
+    if (!db_)
+        throw DatabaseError(QStringLiteral("database is not open"), SQLITE_MISUSE);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()),
+                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc);
+    }
+    if (!stmt) // blank text or a comment: nothing to run
+        throw DatabaseError(QStringLiteral("not an SQL statement"), SQLITE_MISUSE);
+    return stmt;
+}
+
+void Connection::Execute(const QString& sql) {
+    sqlite3_stmt* stmt = prepare(sql, false);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString message = LastErrorMessage();
+        sqlite3_finalize(stmt);
+        throw DatabaseError(message, rc);
+    }
+    sqlite3_finalize(stmt);
+}
+
+std::unique_ptr<RowSet> Connection::Query(const QString& sql, const std::vector<QString>& params) {
+    sqlite3_stmt* stmt = prepare(sql, false);
+    try {
+        bindAll(db_, stmt, params);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    // The row set takes the statement, and finalizes it also when its first step fails.
+    return std::unique_ptr<RowSet>(new RowSet(db_, stmt, nullptr));
+}
+
+std::unique_ptr<Statement> Connection::Prepare(const QString& sql) {
+    return std::unique_ptr<Statement>(new Statement(db_, prepare(sql, true)));
+}
+
+} // namespace platform

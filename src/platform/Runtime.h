@@ -1,0 +1,43 @@
+#pragma once
+// The program's runtime seen through the few operations it uses: quitting, the cooperative
+// yield point, the mouse cursor, the documents folder and the operating system's version text.
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Thrown by Quit(). It deliberately does not derive from std::exception, so that no handler meant
+// for errors can swallow a quit; only the entry-point guard catches it.
+struct QuitRequested {};
+
+// Ends the program: nothing after the call runs in the calling operation. The exception unwinds to
+// the entry-point guard, which leaves the event loop with status 0.
+[[noreturn]] void Quit();
+bool QuitWasCalled();
+void ResetQuit(); // for tests that run several entry points in one process
+
+// Runs one entry point that the framework calls (open step, menu handler, window close).
+// A quit ends the event loop with status 0; any other exception goes to `unhandled` with its text.
+void RunEntryPoint(const std::function<void()>& body);
+void SetUnhandledExceptionHandler(std::function<void(const QString& message)> handler);
+
+// The platform's line end ("\r\n" on Windows, "\n" elsewhere).
+QString EndOfLine();
+
+// Lets the framework repaint and handle timers without dispatching user input. Cheap enough to
+// call per row: it does real work at most every few tens of milliseconds.
+void YieldPoint();
+
+enum class Cursor { Wait, FingerPointer };
+void SetMouseCursor(Cursor cursor);
+Cursor CurrentMouseCursor();
+
+// Full path of the user's documents folder (it may not exist yet).
+QString DocumentsFolderPath();
+
+// The operating system's version as a short text.
+QString OSVersionText();
+
+} // namespace platform

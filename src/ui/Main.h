@@ -1,0 +1,113 @@
+#pragma once
+// The program's one window: title line, notes area, footer labels and the twenty menu handlers.
+// Widgets stay behind this class so that the rest of the program sees only its operations.
+
+#include "export/trees/Ancestor.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QPlainTextEdit;
+class QWidget;
+
+namespace platform {
+class RowSet;
+}
+
+class TextLabel {
+public:
+    explicit TextLabel(QLabel* label) : label_(label) {}
+    QString Text() const;
+    void SetText(const QString& text);
+    QLabel* Widget() const { return label_; }
+
+private:
+    QLabel* label_;
+};
+
+// Keeps the exact text appended (tests compare it byte for byte) and mirrors it read-only on screen.
+class NotesArea {
+public:
+    explicit NotesArea(QPlainTextEdit* edit);
+    void AppendText(const QString& text);
+    const QString& Text() const { return text_; }
+    QPlainTextEdit* Widget() const { return edit_; }
+
+private:
+    QPlainTextEdit* edit_;
+    QString text_;
+};
+
+class Main {
+public:
+    // The one window, created (and shown) on first use.
+    static Main& Instance();
+    static bool Exists();
+    // Tests start each case with a fresh window.
+    static void DestroyInstance();
+
+    NotesArea& Notes();
+    TextLabel& VersionFooter();
+    TextLabel& OSVersion();
+    TextLabel& PageName();
+    TextLabel& Status();
+    QWidget* Rectangle1() const;
+
+    QString Title() const;
+    void SetTitle(const QString& title);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    // Immediate repaint; calls closer together than a display frame are merged.
+    void Refresh();
+    QMainWindow* Window() const;
+
+    // Registers the twenty handlers under their menu items' names.
+    void AddMenuHandlers();
+    void Event_Close();
+    void Event_Open();
+    // Runs the handler registered under a menu item's name inside the entry-point guard; false when
+    // no handler has that name. A choice made while a handler runs is ignored.
+    bool Choose(const QString& itemName);
+    // The menu entry of that name in the window's menu bar.
+    QAction* MenuItem(const QString& name) const;
+
+    bool andMeICWs_Action();
+    bool andMeRelatives_Action();
+    bool andMeSegments_Action();
+    bool FileOpenDatabase_Action();
+    bool FileOutputLocation_Action();
+    bool FileQuit_Action();
+    bool FTDNAICWs_Action();
+    bool FTDNARelatives_Action();
+    bool FTDNASegments_Action();
+    bool FTDNATrees_Action();
+    bool GedMatchICWs_Action();
+    bool GedMatchRelatives_Action();
+    bool GedMatchSegments_Action();
+    bool MyHeritageICWs_Action();
+    bool MyHeritageRelatives_Action();
+    bool MyHeritageSegments_Action();
+    bool MyHeritageTrees_Action();
+    bool OtherICWs_Action();
+    bool OtherRelatives_Action();
+    bool OtherTrees_Action();
+
+    void AppendText(const QString& text);
+    // The pedigree walk of the tree exports: appends the ancestors of the person at `rows`.
+    void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key, const QString& table);
+
+    std::vector<Ancestor> aList;
+
+    struct Impl;
+
+private:
+    Main();
+    ~Main();
+    std::unique_ptr<Impl> d;
+};

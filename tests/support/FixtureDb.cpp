@@ -1,0 +1,82 @@
+#include "support/FixtureDb.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+sqlite3* handle(void* p) { return static_cast<sqlite3*>(p); }
+} // namespace
+
+FixtureDb::FixtureDb(const QString& path) : path_(path) {
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error("cannot create fixture database");
+    db_ = db;
+}
+
+FixtureDb::~FixtureDb() { Close(); }
+
+void FixtureDb::Close() {
+    if (db_) {
+        sqlite3_close_v2(handle(db_));
+        db_ = nullptr;
+    }
+}
+
+void FixtureDb::Exec(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle(db_), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error("fixture statement failed: " + message + " in " + sql.toStdString());
+    }
+}
+
+void FixtureDb::Insert(const QString& table, const QStringList& columns,
+                       const std::vector<std::vector<QVariant>>& rows) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle(db_), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error("fixture insert failed: " + std::string(sqlite3_errmsg(handle(db_))));
+    Exec(QStringLiteral("BEGIN"));
+    for (const auto& row : rows) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        for (size_t i = 0; i < row.size(); ++i) {
+            const QVariant& v = row[i];
+            const int at = static_cast<int>(i + 1);
+            if (v.isNull()) {
+                sqlite3_bind_null(stmt, at);
+            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                       v.typeId() == QMetaType::UInt) {
+                sqlite3_bind_int64(stmt, at, v.toLongLong());
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(stmt, at, v.toDouble());
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob(stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, at, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            std::string message = sqlite3_errmsg(handle(db_));
+            sqlite3_finalize(stmt);
+            throw std::runtime_error("fixture insert failed: " + message);
+        }
+    }
+    sqlite3_finalize(stmt);
+    Exec(QStringLiteral("COMMIT"));
+}

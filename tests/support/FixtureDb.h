@@ -1,0 +1,27 @@
+#pragma once
+// Small databases built in the test from literal rows.
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <vector>
+
+class FixtureDb {
+public:
+    // Creates (or replaces) the file at `path`.
+    explicit FixtureDb(const QString& path);
+    ~FixtureDb();
+    void Exec(const QString& sql);
+    // Inserts rows of values into the named columns; a null QVariant is NULL, integers, doubles
+    // and strings keep their storage class, QByteArray is a BLOB.
+    void Insert(const QString& table, const QStringList& columns, const std::vector<std::vector<QVariant>>& rows);
+    QString Path() const { return path_; }
+    void Close();
+
+private:
+    QString path_;
+    void* db_ = nullptr; // sqlite3*, kept opaque outside the platform layer's header
+};
