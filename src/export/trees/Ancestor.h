@@ -13,6 +13,17 @@ class Ancestor {
 public:
     virtual ~Ancestor() = default;
 
+    // Fills the record from the person's row of a tree table; reads only the current row.
+    // Throws ColumnNotFound when the row lacks one of the person columns.
+    virtual void AssignData(const platform::RowSet& rows, std::int64_t number, const QString& key);
+    virtual QString toCSV() const;
+    virtual QString toHeader() const;
+
+    // The year of a stored date: the sign and digits that start its last blank-separated token
+    // ("abt 1850" and "1850?" give 1850, "abt" and a date ending in a blank give 0). An empty date
+    // gives `unchanged`.
+    static std::int64_t YearOf(const QString& date, std::int64_t unchanged = 0);
+
     QString BirthPlace;
     std::int64_t BirthYear = 0;
     QString DeathPlace;

@@ -1,11 +1,179 @@
+#include "export/ExportSteps.h"
 #include "export/Exports.h"
+#include "export/trees/Ancestor.h"
+#include "export/trees/ParentWalk.h"
+#include "export/trees/PreparedQuery.h"
+
+#include "core/App.h"
+#include "core/TextRules.h"
+#include "platform/Database.h"
+#include "platform/Runtime.h"
 #include "ui/Main.h"
 
-// Placeholders until the family-tree exports land.
-namespace Exports {
-bool FTDNATrees() { return true; }
-bool MyHeritageTrees() { return true; }
-bool OtherTrees() { return true; }
-} // namespace Exports
+#include <QHash>
 
-void Main::ProcessParents(platform::RowSet*, std::int64_t, const QString&, const QString&) {}
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString kMyHeritagePrefix = QStringLiteral("https://www.myheritage.com/pedigree-tree-");
+constexpr qsizetype kPersonIdLength = 17;
+
+// The first `count` code points of the text; a surrogate pair is never split.
+QString LeftCodePoints(const QString& text, qsizetype count) {
+    qsizetype at = 0;
+    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken)
+        at += (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(at);
+}
+
+// The FTDNA root of a match is the first person of VantrelIndividual stored under its key, which a
+// plain scan of the unindexed table returns as the one with the lowest row id. One grouped pass
+// finds that row for every key; the per-match scan stays as the fallback for a table without row ids.
+class FtdnaRoots {
+public:
+    FtdnaRoots()
+        : byRowId_(QStringLiteral("Select * from VantrelIndividual where rowid = ?")),
+          byMatchId_(QStringLiteral("Select * from VantrelIndividual where matchId = ?")) {
+        App& app = App::Instance();
+        if (!app.isConnected || app.isClosing || !app.db)
+            return;
+        try {
+            // Only stored texts can equal a text key; BLOBs and NULLs never do.
+            std::unique_ptr<platform::RowSet> rows = app.db->Query(
+                QStringLiteral("Select matchid, min(rowid) from VantrelIndividual where typeof(matchid) = 'text' "
+                               "group by matchid"));
+            QHash<QString, std::int64_t> first;
+            for (; !rows->AfterLastRow(); rows->MoveToNextRow())
+                first.insert(rows->Text(0), rows->Integer(1));
+            rows->Close();
+            firstRow_ = std::move(first);
+            indexed_ = true;
+        } catch (const platform::DatabaseError&) {
+            // The fallback runs the lookup per match and reports its own errors.
+        }
+    }
+
+    std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
+        const QString matchId = match.Text(QStringLiteral("matchID"));
+        if (!indexed_)
+            return byMatchId_.Rows({matchId});
+        const auto found = firstRow_.constFind(matchId);
+        if (found == firstRow_.constEnd())
+            return nullptr;
+        return byRowId_.Rows({QString::number(found.value())});
+    }
+
+private:
+    PreparedQuery byRowId_;
+    PreparedQuery byMatchId_;
+    QHash<QString, std::int64_t> firstRow_;
+    bool indexed_ = false;
+};
+
+class MyHeritageRoots {
+public:
+    MyHeritageRoots() : byPersonId_(QStringLiteral("Select * from MH_Ancestors where personId=?")) {}
+
+    std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
+        QString address = match.Text(QStringLiteral("person_url"));
+        if (TextRules::Trim(address).isEmpty())
+            return nullptr;
+        const qsizetype at = address.indexOf(kMyHeritagePrefix);
+        if (at >= 0)
+            address.remove(at, kMyHeritagePrefix.size());
+        return byPersonId_.Rows({LeftCodePoints(address, kPersonIdLength)});
+    }
+
+private:
+    PreparedQuery byPersonId_;
+};
+
+// The match's records by ahnentafel number, the root first.
+void WriteBlock(platform::TextWriter& out, const std::vector<Ancestor>& records) {
+    std::vector<std::size_t> positions(records.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&records](std::size_t a, std::size_t b) { return records[a].Seq < records[b].Seq; });
+    for (std::size_t position : positions) {
+        out.WriteLine(records[position].toCSV());
+        platform::YieldPoint();
+    }
+}
+
+// The FTDNA and MyHeritage runs: each match's root, its pedigree, and its block of lines.
+template <typename Roots>
+bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QString& treeTable,
+                   const QString& nothingFound) {
+    Main& window = Main::Instance();
+    window.aList.clear();
+    ExportSteps::Announce(fileName);
+    window.Notes().AppendText(QStringLiteral("May take a while to process as the ahnentafels need to be constructed") +
+                              platform::EndOfLine());
+    platform::SetMouseCursor(platform::Cursor::Wait);
+    window.Refresh();
+
+    // Made before the query so that a run that finds nothing still leaves an empty file.
+    std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(fileName);
+    std::unique_ptr<platform::RowSet> matches = App::Instance().GetData(matchQuery);
+    if (!matches) {
+        window.Notes().AppendText(nothingFound);
+        out->Close();
+        ExportSteps::Finish(0);
+        return true;
+    }
+
+    out->WriteLine(Ancestor().toHeader());
+    std::int64_t count = 0;
+    Roots roots;
+    ParentWalk walk(treeTable);
+    ParentWalk::Scope walking(walk);
+    for (; !matches->AfterLastRow(); matches->MoveToNextRow(), platform::YieldPoint()) {
+        std::unique_ptr<platform::RowSet> root = roots.Root(*matches);
+        if (!root)
+            continue;
+        Ancestor person;
+        person.AssignData(*root, 1, matches->Text(QStringLiteral("matchID")));
+        if (!(person.Name == QLatin1String("Private") && ParentWalk::NoParentsRecorded(*root))) {
+            const QString key = person.RelativeKey;
+            window.aList.push_back(std::move(person));
+            ++count;
+            window.ProcessParents(root.get(), 1, key, treeTable);
+        }
+        root->Close();
+        WriteBlock(*out, window.aList);
+        window.aList.clear();
+        if (count % 100 == 0)
+            ExportSteps::ProgressDot();
+        else
+            window.Refresh();
+    }
+    matches->Close();
+    out->Close();
+    window.Notes().AppendText(platform::EndOfLine());
+    ExportSteps::Finish(count);
+    return true;
+}
+
+} // namespace
+
+namespace Exports {
+
+bool FTDNATrees() {
+    return PedigreeTrees<FtdnaRoots>(QStringLiteral("FTDNA_Trees.csv"),
+                                     QStringLiteral("Select * from VantrelTree where source='FTDNA'"),
+                                     QStringLiteral("VantrelIndividual"), QStringLiteral("No FTDNA Trees found"));
+}
+
+bool MyHeritageTrees() {
+    return PedigreeTrees<MyHeritageRoots>(QStringLiteral("MyHeritage_Trees.csv"),
+                                          QStringLiteral("Select name, person_url,matchID from MH_Match"),
+                                          QStringLiteral("MH_Ancestors"), QStringLiteral("No MyHeritage Trees found"));
+}
+
+bool OtherTrees() { return true; }
+
+} // namespace Exports

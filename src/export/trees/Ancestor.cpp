@@ -1,0 +1,71 @@
+#include "export/trees/Ancestor.h"
+
+#include "core/App.h"
+#include "core/TextRules.h"
+#include "platform/Database.h"
+
+#include <limits>
+
+void Ancestor::AssignData(const platform::RowSet& rows, std::int64_t number, const QString& key) {
+    Seq = number;
+    RelativeKey = key;
+    GivenName = rows.Text(QStringLiteral("given"));
+    GivenName.remove(QStringLiteral("<Private>"));
+    Surname = rows.Text(QStringLiteral("surname"));
+    Name = GivenName + QStringLiteral(" ") + Surname;
+    if (TextRules::Trim(Name).isEmpty())
+        Name = QStringLiteral("Private");
+    BirthYear = YearOf(rows.Text(QStringLiteral("birthdate")), BirthYear);
+    DeathYear = YearOf(rows.Text(QStringLiteral("deathdate")), DeathYear);
+    BirthPlace = rows.Text(QStringLiteral("birthplace"));
+    DeathPlace = rows.Text(QStringLiteral("deathplace"));
+}
+
+QString Ancestor::toHeader() const {
+    const QString c = App::Comma();
+    return QStringLiteral("RelativeKey") + c + QStringLiteral("Seq") + c + QStringLiteral("Name") + c +
+           QStringLiteral("GivenName") + c + QStringLiteral("Surname") + c + QStringLiteral("Birth Year") + c +
+           QStringLiteral("Birth Place") + c + QStringLiteral("Death Year") + c + QStringLiteral("Death Place");
+}
+
+QString Ancestor::toCSV() const {
+    using TextRules::CsvField;
+    const QString c = App::Comma();
+    // The places have always stood in quotes, so the importer may expect them there.
+    return CsvField(RelativeKey) + c + TextRules::FormatInteger(Seq) + c + CsvField(Name) + c +
+           CsvField(GivenName) + c + CsvField(Surname) + c + TextRules::FormatInteger(BirthYear) + c +
+           TextRules::CsvQuoted(BirthPlace) + c + TextRules::FormatInteger(DeathYear) + c +
+           TextRules::CsvQuoted(DeathPlace);
+}
+
+std::int64_t Ancestor::YearOf(const QString& date, std::int64_t unchanged) {
+    if (date.isEmpty())
+        return unchanged;
+    const qsizetype start = date.lastIndexOf(QLatin1Char(' ')) + 1;
+    qsizetype i = start;
+    bool negative = false;
+    if (i < date.size() && (date.at(i) == QLatin1Char('-') || date.at(i) == QLatin1Char('+'))) {
+        negative = date.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    // Accumulate towards the sign so that the lowest value is reached exactly; saturate past either end.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < date.size(); ++i) {
+        const char16_t u = date.at(i).unicode();
+        if (u < u'0' || u > u'9')
+            break;
+        const int digit = u - u'0';
+        if (negative) {
+            if (value < (kMin + digit) / 10)
+                return kMin;
+            value = value * 10 - digit;
+        } else {
+            if (value > (kMax - digit) / 10)
+                return kMax;
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
