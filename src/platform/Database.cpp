@@ -2,8 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 
 namespace platform {
 
@@ -75,9 +74,18 @@ void RowSet::buildNames() {
     names_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         names_.push_back(lowerAscii(sqlite3_column_name(stmt_, i)));
+    types_.assign(static_cast<size_t>(n), -1);
+}
+
+int RowSet::typeAt(int index) const {
+    signed char& type = types_[static_cast<size_t>(index)];
+    if (type < 0)
+        type = static_cast<signed char>(sqlite3_column_type(stmt_, index));
+    return type;
 }
 
 void RowSet::step() {
+    std::fill(types_.begin(), types_.end(), static_cast<signed char>(-1));
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return;
@@ -116,12 +124,13 @@ int RowSet::ColumnIndex(const QString& name) const {
 }
 
 bool RowSet::IsNull(int index) const {
-    return done_ || sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+    return done_ || typeAt(index) == SQLITE_NULL;
 }
 
 QString RowSet::Text(int index) const {
     if (done_ || index < 0 || index >= ColumnCount())
         throw ColumnNotFound(QString::number(index));
+    typeAt(index);
     // Text before bytes, as SQLite asks; invalid UTF-8 turns into U+FFFD.
     const unsigned char* text = sqlite3_column_text(stmt_, index);
     const int bytes = sqlite3_column_bytes(stmt_, index);
@@ -145,7 +154,7 @@ double RowSet::Real(int index) const {
 bool RowSet::Boolean(int index) const {
     if (done_ || index < 0 || index >= ColumnCount())
         throw ColumnNotFound(QString::number(index));
-    switch (sqlite3_column_type(stmt_, index)) {
+    switch (typeAt(index)) {
     case SQLITE_INTEGER:
         return sqlite3_column_int64(stmt_, index) != 0;
     case SQLITE_FLOAT: {

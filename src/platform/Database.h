@@ -71,6 +71,8 @@ private:
     RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner);
     void buildNames();
     void step();
+    // The storage class of a column on the current row, taken before any reading converts it.
+    int typeAt(int index) const;
 
     sqlite3* db_;
     sqlite3_stmt* stmt_;
@@ -78,6 +80,7 @@ private:
     bool done_ = false;
     bool closed_ = false;
     std::vector<QByteArray> names_; // lower-cased column names
+    mutable std::vector<signed char> types_;
 };
 
 // A statement prepared once and run many times with new parameter values.

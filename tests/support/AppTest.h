@@ -3,6 +3,7 @@
 // $HOME/Documents), scripted dialogs, a new App and, after the test, no window left behind.
 
 #include "core/App.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QString>

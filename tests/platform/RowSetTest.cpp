@@ -1,0 +1,141 @@
+#include "support/FixtureDb.h"
+#include "support/QtPrinters.h"
+
+#include "platform/Database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Reading {
+    const char* what;
+    QVariant stored;
+    QString text;
+    std::int64_t integer;
+    double real;
+    bool boolean;
+};
+
+class RowSetTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/r.db"; }
+};
+
+} // namespace
+
+TEST_F(RowSetTest, ReadingsFollowSQLiteConversions) {
+    const std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    const Reading cases[] = {
+        {"null", QVariant(), "", 0, 0.0, false},
+        {"integer", QVariant(qint64(42)), "42", 42, 42.0, true},
+        {"zero", QVariant(qint64(0)), "0", 0, 0.0, false},
+        {"int64 max", QVariant(qint64(big)), "9223372036854775807", big, 9223372036854775807.0, true},
+        {"real whole", QVariant(12.0), "12.0", 12, 12.0, true},
+        {"real", QVariant(0.5), "0.5", 0, 0.5, true},
+        {"text number", QVariant(QString("7")), "7", 7, 7.0, true},
+        {"text decimal", QVariant(QString("12.5")), "12.5", 12, 12.5, true},
+        {"text with junk", QVariant(QString("12abc")), "12abc", 12, 12.0, true},
+        {"text X", QVariant(QString("X")), "X", 0, 0.0, false},
+        {"empty text", QVariant(QString("")), "", 0, 0.0, false},
+        {"true text", QVariant(QString(" TRUE ")), " TRUE ", 0, 0.0, true},
+        {"false text", QVariant(QString("false")), "false", 0, 0.0, false},
+        {"yes text", QVariant(QString("yes")), "yes", 0, 0.0, false},
+        {"text zero point zero", QVariant(QString("0.0")), "0.0", 0, 0.0, false},
+        {"text 0.1", QVariant(QString("0.1")), "0.1", 0, 0.1, true},
+        {"blob", QVariant(QByteArray("1", 1)), "1", 1, 1.0, false},
+    };
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE t (n integer primary key, v)");
+        std::vector<std::vector<QVariant>> rows;
+        int n = 0;
+        for (const auto& c : cases)
+            rows.push_back({QVariant(n++), c.stored});
+        db.Insert("t", {"n", "v"}, rows);
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto rows = db.Query("select v, v as V2 from t order by n");
+    const int v = rows->ColumnIndex("V");
+    for (const auto& c : cases) {
+        ASSERT_FALSE(rows->AfterLastRow());
+        EXPECT_EQ(rows->Text(v), c.text) << c.what;
+        EXPECT_EQ(rows->Integer("v"), c.integer) << c.what;
+        EXPECT_DOUBLE_EQ(rows->Real("v"), c.real) << c.what;
+        EXPECT_EQ(rows->Boolean("v"), c.boolean) << c.what;
+        rows->MoveToNextRow();
+    }
+    EXPECT_TRUE(rows->AfterLastRow());
+}
+
+TEST_F(RowSetTest, NamesIgnoreCaseFirstRepeatWinsMissingThrows) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE a (kit varchar, x varchar)");
+        db.Exec("CREATE TABLE b (kit varchar)");
+        db.Insert("a", {"kit", "x"}, {{"first", "1"}});
+        db.Insert("b", {"kit"}, {{"second"}});
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto rows = db.Query("select * from a, b");
+    EXPECT_EQ(rows->Text("KIT"), "first");
+    EXPECT_THROW(rows->Text("nope"), platform::ColumnNotFound);
+}
+
+TEST_F(RowSetTest, InvalidUtf8ReadsWithReplacementCharacters) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE t (v)");
+        db.Exec("INSERT INTO t VALUES (CAST(X'41FF42C3' AS TEXT))");
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto rows = db.Query("select v from t");
+    const QString text = rows->Text(0);
+    EXPECT_TRUE(text.startsWith("A"));
+    EXPECT_TRUE(text.contains(QChar(0xFFFD)));
+    EXPECT_TRUE(text.contains("B"));
+}
+
+TEST_F(RowSetTest, OpenFailsQuietlyQueriesRaiseDatabaseErrors) {
+    platform::Connection db;
+    EXPECT_FALSE(db.Open(dir.path() + "/missing/none.db"));
+    { FixtureDb f(path()); }
+    ASSERT_TRUE(db.Open(path()));
+    try {
+        db.Query("select * from nowhere");
+        FAIL() << "no error";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(e.Message(), "no such table: nowhere");
+    }
+    // Double-quoted values that name no column are read as text.
+    auto rows = db.Query("select \"just text\"");
+    EXPECT_EQ(rows->Text(0), "just text");
+}
+
+TEST_F(RowSetTest, PreparedStatementIsReusedWithNewValues) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE p (id varchar, name varchar)");
+        db.Insert("p", {"id", "name"}, {{"1", "one"}, {"2", "two"}, {"\"", "quote"}});
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto stmt = db.Prepare("select name from p where id = ?");
+    for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{"2", "two"}, {"1", "one"}, {"\"", "quote"}}) {
+        auto rows = stmt->Query({id});
+        ASSERT_FALSE(rows->AfterLastRow());
+        EXPECT_EQ(rows->Text(0), name);
+    }
+    auto open = stmt->Query({"1"});
+    EXPECT_THROW(stmt->Query({"2"}), platform::DatabaseError) << "one open row set per statement";
+    open->Close();
+    EXPECT_NO_THROW(stmt->Query({"2"}));
+}
