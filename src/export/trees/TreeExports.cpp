@@ -174,6 +174,37 @@ bool MyHeritageTrees() {
                                           QStringLiteral("MH_Ancestors"), QStringLiteral("No MyHeritage Trees found"));
 }
 
-bool OtherTrees() { return true; }
+bool OtherTrees() {
+    const QString fileName = QStringLiteral("Other_Trees.csv");
+    ExportSteps::Announce(fileName);
+    platform::SetMouseCursor(platform::Cursor::Wait);
+    Main::Instance().Refresh();
+    std::int64_t count = 0;
+    if (std::unique_ptr<platform::RowSet> rows = App::Instance().GetData(QStringLiteral("Select * from Ancestry_matchTrees"))) {
+        std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(fileName);
+        out->WriteLine(Ancestor().toHeader());
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow(), platform::YieldPoint()) {
+            // Stored as gathered: no marker removal and no "Private" name here.
+            Ancestor person;
+            person.RelativeKey = rows->Text(QStringLiteral("matchid"));
+            person.Seq = rows->Integer(QStringLiteral("relid"));
+            person.GivenName = rows->Text(QStringLiteral("given"));
+            person.Surname = rows->Text(QStringLiteral("surname"));
+            person.Name = person.GivenName + QStringLiteral(" ") + person.Surname;
+            person.BirthYear = Ancestor::YearOf(rows->Text(QStringLiteral("birthdate")));
+            person.DeathYear = Ancestor::YearOf(rows->Text(QStringLiteral("deathdate")));
+            person.BirthPlace = rows->Text(QStringLiteral("birthplace"));
+            person.DeathPlace = rows->Text(QStringLiteral("deathplace"));
+            out->WriteLine(person.toCSV());
+            ++count;
+        }
+        rows->Close();
+        out->Close();
+    } else {
+        Main::Instance().Notes().AppendText(QStringLiteral("No Other Trees found"));
+    }
+    ExportSteps::Finish(count);
+    return true;
+}
 
 } // namespace Exports

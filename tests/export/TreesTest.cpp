@@ -1,0 +1,242 @@
+#include "TreeFixture.h"
+
+#include "platform/Runtime.h"
+#include "support/AppTest.h"
+#include "ui/Main.h"
+
+#include <QDir>
+
+using TreeFixture::Person;
+
+namespace {
+
+QString eol() { return platform::EndOfLine(); }
+
+const QString kHeading =
+    "RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place";
+const QString kMayTakeAWhile = "May take a while to process as the ahnentafels need to be constructed";
+
+// A data line of a person without death data.
+QString Line(const QString& key, int seq, const QString& given, const QString& surname, int birthYear = 0,
+             const QString& birthPlace = QString()) {
+    return key + "," + QString::number(seq) + "," + given + " " + surname + "," + given + "," + surname + "," +
+           QString::number(birthYear) + ",\"" + birthPlace + "\",0,\"\"";
+}
+
+QByteArray FileOf(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + eol();
+    return text.toUtf8();
+}
+
+QString PedigreeNotes(const QString& file, const QString& dots, int count) {
+    return "Writing to " + file + " " + eol() + kMayTakeAWhile + eol() + dots + eol() +
+           (count > 0 ? QString::number(count) + " written" : QString()) + eol() + "----------" + eol();
+}
+
+class TreesTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        dbPath_ = Home() + "/Vantrel.db";
+        db_ = std::make_unique<FixtureDb>(dbPath_);
+        db_->Exec("CREATE TABLE VantrelTree (Id integer primary key, name varchar, matchID varchar, source varchar)");
+        db_->Exec("CREATE TABLE MH_Match (Id integer primary key, name varchar, person_url varchar, matchID varchar)");
+        TreeFixture::CreateTreeTables(*db_);
+        QDir().mkpath(Out());
+    }
+
+    QString Out() const { return Home() + "/out"; }
+    QString OutFile(const QString& name) const { return Out() + "/" + name; }
+    FixtureDb& db() { return *db_; }
+
+    void FtdnaMatches(const QStringList& ids, const QString& source = "FTDNA") {
+        std::vector<std::vector<QVariant>> rows;
+        for (const QString& id : ids)
+            rows.push_back({id, source});
+        db().Insert("VantrelTree", {"matchID", "source"}, rows);
+    }
+
+    void Start() {
+        db_->Close();
+        StartWithDatabase(dbPath_, QDir::toNativeSeparators(Out()));
+    }
+
+    // Runs a menu item and returns the notes it appended.
+    QString Run(const QString& item) {
+        const QString before = NotesAfterHelp();
+        EXPECT_TRUE(Main::Instance().Choose(item));
+        const QString after = NotesAfterHelp();
+        EXPECT_TRUE(after.startsWith(before));
+        return after.mid(before.size());
+    }
+
+private:
+    QString dbPath_;
+    std::unique_ptr<FixtureDb> db_;
+};
+
+} // namespace
+
+TEST_F(TreesTest, FtdnaWritesEachMatchsTreeByNumber) {
+    FtdnaMatches({"M1"});
+    FtdnaMatches({"M2"}, "Ancestry");
+    FtdnaMatches({"M3", "M1", "nomatch", "M4", "M\"5", "matchid", "m1"});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "other",
+                               {{5, "o1", "Otto", "Other", "", ""}, {6, "", "Blank", "Id", "", ""}});
+    // The root is the match's person with the lowest row id, whatever the order of storing.
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "M1",
+                               {{30, "p9", "Zoe", "Late", "", ""},
+                                {20, "p1", "Ann", "Root", "p2", "p3", "1 Jan 1900", "Leeds, Yorkshire"},
+                                {21, "p2", "Bob", "Pa", "p4", ""},
+                                {22, "p3", "Cat", "Ma", "", ""},
+                                {23, "p4", "Dan", "Gramps", "", ""}});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "M3",
+                               {{40, "r1", "Ray", "Root", "r2", "r3"},
+                                {41, "r3", "Rae", "Ma", "", "r7"},
+                                {42, "r7", "Old", "Gran", "", ""},
+                                {43, "r2", "Rob", "Pa", "", "r5"},
+                                {44, "r5", "Ria", "Nan", "", ""}});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "M4", {{50, "u1", "", "", "", ""}});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "M\"5", {{60, "x1", "Xia", "Quote", "", ""}});
+    Start();
+
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", 4));
+    const QStringList m1 = {Line("M1", 1, "Ann", "Root", 1900, "Leeds, Yorkshire"), Line("M1", 2, "Bob", "Pa"),
+                            Line("M1", 3, "Cat", "Ma"), Line("M1", 4, "Dan", "Gramps")};
+    const QStringList m3 = {Line("M3", 1, "Ray", "Root"), Line("M3", 2, "Rob", "Pa"), Line("M3", 3, "Rae", "Ma"),
+                            Line("M3", 5, "Ria", "Nan"), Line("M3", 7, "Old", "Gran")};
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")),
+              FileOf(QStringList{kHeading} + m1 + m3 + m1 + QStringList{R"("M""5",1,Xia Quote,Xia,Quote,0,"",0,"")"}));
+    EXPECT_TRUE(Main::Instance().aList.empty());
+    EXPECT_TRUE(dialogs->Shown().empty());
+}
+
+TEST_F(TreesTest, FtdnaCountsMatchesAndDotsEveryHundred) {
+    QStringList ids{"first"};
+    std::vector<Person> roots{{{}, "u", "", "", "", ""}}; // unnamed, no parents: left out, yet tested for a dot
+    QStringList lines{kHeading};
+    for (int i = 1; i <= 250; ++i) {
+        const QString id = QString::number(i);
+        ids << id;
+        roots.push_back({{}, "p" + id, "G" + id, "S", "", ""});
+        lines << Line(id, 1, "G" + id, "S");
+    }
+    FtdnaMatches(ids);
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "first", {roots[0]});
+    for (int i = 1; i <= 250; ++i)
+        TreeFixture::InsertPersons(db(), "VantrelIndividual", QString::number(i), {roots[static_cast<size_t>(i)]});
+    Start();
+
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "...", 250));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")), FileOf(lines));
+}
+
+TEST_F(TreesTest, FtdnaMatchesWithoutRootsWriteTheHeadingOnly) {
+    FtdnaMatches({"M1", "M2"});
+    Start();
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", 0));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")), FileOf({kHeading}));
+}
+
+TEST_F(TreesTest, MyHeritageTakesThePersonIdFromTheAddress) {
+    const QString prefix = "https://www.myheritage.com/pedigree-tree-";
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    db().Insert("MH_Match", {"name", "person_url", "matchID"},
+                {{"A", prefix + "123456789-1000001/Ann-Root", "MA"},
+                 {"B", "   ", "MB"},
+                 {"C", QVariant(), "MC"},
+                 {"D", "123456789-2000002/no-prefix", "MD"},
+                 {"E", prefix + "short", "ME"},
+                 {"F", "HTTPS://WWW.MYHERITAGE.COM/pedigree-tree-123456789-1000001", "MF"},
+                 {"G", prefix + face.repeated(18), "MG"},
+                 {"H", prefix + "q\"1", "MH"}});
+    TreeFixture::InsertPersons(db(), "MH_Ancestors", "",
+                               {{{}, "123456789-1000001", "Ann", "Root", "a2", "a3"},
+                                {{}, "a2", "Al", "Pa", "", ""},
+                                {{}, "a3", "Amy", "Ma", "", ""},
+                                {{}, "123456789-2000002", "Dee", "Root", "", ""},
+                                {{}, "short", "Sho", "Rt", "", ""},
+                                {{}, face.repeated(17), "Gus", "Face", "", ""},
+                                {{}, "q\"1", "Quinn", "Quote", "", ""}});
+    Start();
+
+    EXPECT_EQ(Run("MyHeritageTrees"), PedigreeNotes("MyHeritage_Trees.csv", "", 5));
+    EXPECT_EQ(ReadBytes(OutFile("MyHeritage_Trees.csv")),
+              FileOf({kHeading, Line("MA", 1, "Ann", "Root"), Line("MA", 3, "Amy", "Ma"), Line("MD", 1, "Dee", "Root"),
+                      Line("ME", 1, "Sho", "Rt"), Line("MG", 1, "Gus", "Face"), Line("MH", 1, "Quinn", "Quote")}));
+}
+
+TEST_F(TreesTest, NothingFound) {
+    Start();
+    const struct {
+        QString item, file, message;
+        bool emptied; // the pedigree exports replace their file even when nothing is found
+    } cases[] = {
+        {"FTDNATrees", "FTDNA_Trees.csv", "No FTDNA Trees found", true},
+        {"MyHeritageTrees", "MyHeritage_Trees.csv", "No MyHeritage Trees found", true},
+        {"OtherTrees", "Other_Trees.csv", "No Other Trees found", false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(OutFile(c.file), "earlier\n");
+        const QString notes = Run(c.item);
+        const QString announce =
+            "Writing to " + c.file + " " + eol() + (c.emptied ? kMayTakeAWhile + eol() : QString());
+        EXPECT_EQ(notes, announce + c.message + eol() + "----------" + eol()) << c.item.toStdString();
+        EXPECT_EQ(ReadBytes(OutFile(c.file)), c.emptied ? QByteArray() : QByteArray("earlier\n"))
+            << c.item.toStdString();
+    }
+}
+
+TEST_F(TreesTest, AFailedRunLeavesTheEarlierFileWhole) {
+    db().Exec("DROP TABLE VantrelIndividual");
+    db().Exec("CREATE TABLE VantrelIndividual (Id integer primary key, matchid varchar, personId varchar, "
+              "given varchar, surname varchar)");
+    FtdnaMatches({"M1"});
+    db().Insert("VantrelIndividual", {"matchid", "personId", "given", "surname"}, {{"M1", "p1", "Ann", "Root"}});
+    Start();
+    WriteBytes(OutFile("FTDNA_Trees.csv"), "earlier\n");
+    dialogs->PressOkay();
+
+    EXPECT_EQ(Run("FTDNATrees"), "Writing to FTDNA_Trees.csv " + eol() + kMayTakeAWhile + eol());
+    EXPECT_TRUE(platform::QuitWasCalled());
+    ASSERT_EQ(dialogs->Messages().size(), 1);
+    EXPECT_TRUE(dialogs->Messages()[0].startsWith("An unexpected error has been encountered"));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")), "earlier\n");
+}
+
+TEST_F(TreesTest, FtdnaTableWithoutRowIdsStillFindsTheFirstPersonOfAMatch) {
+    db().Exec("DROP TABLE VantrelIndividual");
+    db().Exec("CREATE TABLE VantrelIndividual (" + TreeFixture::kPersonColumns +
+              ", PRIMARY KEY (personId)) WITHOUT ROWID");
+    FtdnaMatches({"M1"});
+    db().Insert("VantrelIndividual", {"matchid", "personId", "given", "surname", "fatherId", "motherId"},
+                {{"M1", "p5", "Late", "Stored", "", ""},
+                 {"M1", "p2", "Ann", "Root", "", "p3"},
+                 {"M1", "p3", "Cat", "Ma", "", ""}});
+    Start();
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", 1));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")),
+              FileOf({kHeading, Line("M1", 1, "Ann", "Root"), Line("M1", 3, "Cat", "Ma")}));
+    EXPECT_TRUE(dialogs->Shown().empty());
+}
+
+TEST_F(TreesTest, OtherWritesEveryStoredRowInQueryOrder) {
+    db().Exec("CREATE TABLE Ancestry_matchTrees (Id integer primary key, matchid varchar, surname varchar, "
+              "given varchar, birthdate varchar, deathdate varchar, birthplace varchar, deathplace varchar, "
+              "relid varchar)");
+    db().Insert("Ancestry_matchTrees",
+                {"matchid", "given", "surname", "birthdate", "deathdate", "birthplace", "deathplace", "relid"},
+                {{"B", "<Private>", "Lee", "abt 1850", "1901 ", "York, England", "the \"Old\" Farm", "15"},
+                 {"A", "", "", "", "", "", "", "1"},
+                 {"B", "Jo,Ann", "Ray", "1850?", "12 Mar 1920", "", "", "3"},
+                 {"A", "Ann", "Ray", QVariant(), QVariant(), QVariant(), QVariant(), "1"}});
+    Start();
+    WriteBytes(OutFile("Other_Trees.csv"), "earlier\n");
+    EXPECT_EQ(Run("OtherTrees"), "Writing to Other_Trees.csv " + eol() + "4 written" + eol() + "----------" + eol());
+    EXPECT_EQ(ReadBytes(OutFile("Other_Trees.csv")),
+              FileOf({kHeading, R"(B,15,<Private> Lee,<Private>,Lee,1850,"York, England",0,"the ""Old"" Farm")",
+                      R"(A,1, ,,,0,"",0,"")", R"(B,3,"Jo,Ann Ray","Jo,Ann",Ray,1850,"",1920,"")",
+                      R"(A,1,Ann Ray,Ann,Ray,0,"",0,"")"}));
+}
