@@ -29,13 +29,17 @@ QString Ancestor::toHeader() const {
 }
 
 QString Ancestor::toCSV() const {
-    using TextRules::CsvField;
     const QString c = App::Comma();
+    QString line;
+    line.reserve(RelativeKey.size() + Name.size() + GivenName.size() + Surname.size() + BirthPlace.size() +
+                 DeathPlace.size() + 80);
+    line.append(TextRules::CsvField(RelativeKey)).append(c).append(TextRules::FormatInteger(Seq)).append(c);
+    line.append(TextRules::CsvField(Name)).append(c).append(TextRules::CsvField(GivenName)).append(c);
+    line.append(TextRules::CsvField(Surname)).append(c).append(TextRules::FormatInteger(BirthYear)).append(c);
     // The places have always stood in quotes, so the importer may expect them there.
-    return CsvField(RelativeKey) + c + TextRules::FormatInteger(Seq) + c + CsvField(Name) + c +
-           CsvField(GivenName) + c + CsvField(Surname) + c + TextRules::FormatInteger(BirthYear) + c +
-           TextRules::CsvQuoted(BirthPlace) + c + TextRules::FormatInteger(DeathYear) + c +
-           TextRules::CsvQuoted(DeathPlace);
+    line.append(TextRules::CsvQuoted(BirthPlace)).append(c).append(TextRules::FormatInteger(DeathYear)).append(c);
+    line.append(TextRules::CsvQuoted(DeathPlace));
+    return line;
 }
 
 std::int64_t Ancestor::YearOf(const QString& date, std::int64_t unchanged) {
