@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "support/FixtureDb.h"
 #include "support/QtPrinters.h"
+#include "support/Rfc4180.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
@@ -26,15 +27,19 @@ const PersonCase kPersons[] = {
     {"marker alone is no name", "<Private>", "", "", "", "", "", R"(K1,7,Private,,,0,"",0,"")"},
     {"marker is removed wherever it stands", "<Private>John<Private>", "", "", "", "", "",
      R"(K1,7,John ,John,,0,"",0,"")"},
-    {"marker removal regards case", "<private>", "", "", "", "", "", R"(K1,7,<private> ,<private>,,0,"",0,"")"},
-    {"surname alone keeps the blank before it", "", "Smith", "", "", "", "", R"(K1,7, Smith,,Smith,0,"",0,"")"},
+    {"marker removal regards case", "<private>", "", "", "", "", "",
+     R"(K1,7,<private> ,<private>,,0,"",0,"")"},
+    {"surname alone keeps the blank before it", "", "Smith", "", "", "", "",
+     R"(K1,7, Smith,,Smith,0,"",0,"")"},
     {"the given name Private is not the no-name value", "Private", "", "", "", "", "",
      R"(K1,7,Private ,Private,,0,"",0,"")"},
     {"blanks only are no name", "  ", " ", "", "", "", "", R"(K1,7,Private,  , ,0,"",0,"")"},
     {"years come from the last token", "Ann", "Lee", "12 Mar 1850", "abt 1901", "", "",
      R"(K1,7,Ann Lee,Ann,Lee,1850,"",1901,"")"},
-    {"a date ending in a blank gives 0", "Ann", "Lee", "1850 ", "", "", "", R"(K1,7,Ann Lee,Ann,Lee,0,"",0,"")"},
-    {"a year stored as a number", "Ann", "Lee", 1850, 1901.0, "", "", R"(K1,7,Ann Lee,Ann,Lee,1850,"",1901,"")"},
+    {"a date ending in a blank gives 0", "Ann", "Lee", "1850 ", "", "", "",
+     R"(K1,7,Ann Lee,Ann,Lee,0,"",0,"")"},
+    {"a year stored as a number", "Ann", "Lee", 1850, 1901.0, "", "",
+     R"(K1,7,Ann Lee,Ann,Lee,1850,"",1901,"")"},
     {"places always quoted, inner quotes doubled", "Ann", "Lee", "", "", "Town, County, State",
      "the \"Old\" Farm", R"(K1,7,Ann Lee,Ann,Lee,0,"Town, County, State",0,"the ""Old"" Farm")"},
     {"other fields quoted only when they must be", "Jo,Ann", "O\"Neil", "", "", "", "",
@@ -49,8 +54,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.path() + "/people.db";
         FixtureDb db(path_);
-        db.Exec("CREATE TABLE People (Id integer primary key, GIVEN varchar, surname varchar, birthdate varchar, "
-                "deathdate varchar, birthplace varchar, deathplace varchar)");
+        db.Exec(
+            "CREATE TABLE People (Id integer primary key, GIVEN varchar, surname varchar, birthdate varchar, "
+            "deathdate varchar, birthplace varchar, deathplace varchar)");
         std::vector<std::vector<QVariant>> rows;
         for (const PersonCase& c : kPersons)
             rows.push_back({c.given, c.surname, c.birthdate, c.deathdate, c.birthplace, c.deathplace});
@@ -73,6 +79,13 @@ TEST_F(AncestorTest, RecordFromARowAndItsLine) {
         Ancestor person;
         person.AssignData(*rows, 7, "K1");
         EXPECT_EQ(person.toCSV(), c.line) << c.what;
+        // Whatever the values hold, a reader gets the nine fields back.
+        qsizetype pos = 0;
+        EXPECT_EQ(Rfc4180::ReadRecord(c.line, pos),
+                  (QStringList{person.RelativeKey, "7", person.Name, person.GivenName, person.Surname,
+                               QString::number(person.BirthYear), person.BirthPlace,
+                               QString::number(person.DeathYear), person.DeathPlace}))
+            << c.what;
         rows->MoveToNextRow();
     }
 }
@@ -96,7 +109,8 @@ TEST_F(AncestorTest, MissingColumnFailsAfterTheFieldsBeforeIt) {
 
 TEST(AncestorLines, HeadingAndUnfilledRecord) {
     const Ancestor blank;
-    EXPECT_EQ(blank.toHeader(), "RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place");
+    EXPECT_EQ(blank.toHeader(),
+              "RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place");
     EXPECT_EQ(blank.toCSV(), R"(,0,,,,0,"",0,"")");
 }
 

@@ -65,7 +65,9 @@ QStringList Doubling(const QString& name, std::int64_t from, std::int64_t upTo) 
 }
 
 const WalkCase kWalks[] = {
-    {"depth first, father's line first", "f1", 1,
+    {"depth first, father's line first",
+     "f1",
+     1,
      {"2 Fred Pa", "4 G4 X", "5 G5 X", "3 Flo Ma", "6 G6 X", "7 G7 X"}},
     {"root's father without parents is left out, the mother is kept", "a1", 1, {"3 Cat Ma"}},
     {"named persons without parents above the root's parents are kept", "a1", 2, {"4 Bob Pa", "5 Cat Ma"}},
@@ -95,7 +97,8 @@ protected:
         StartWithDatabase(path);
     }
 
-    QStringList Walk(const QString& personId, std::int64_t number, const QString& table = "VantrelIndividual") {
+    QStringList Walk(const QString& personId, std::int64_t number,
+                     const QString& table = "VantrelIndividual") {
         auto rows = app().GetData("Select * from VantrelIndividual where personId = ?", {personId});
         EXPECT_TRUE(rows) << personId.toStdString();
         Main& window = Main::Instance();

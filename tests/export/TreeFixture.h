@@ -19,7 +19,8 @@ struct Person {
 
 inline const QString kPersonColumns =
     "treeid integer, matchid varchar, surname varchar, given varchar, birthdate varchar, "
-    "deathdate varchar, birthplace varchar, deathplace varchar, relid varchar, personId varchar, fatherId varchar, "
+    "deathdate varchar, birthplace varchar, deathplace varchar, relid varchar, personId varchar, fatherId "
+    "varchar, "
     "motherId varchar";
 
 inline void CreateTreeTables(FixtureDb& db) {
@@ -32,11 +33,11 @@ inline void InsertPersons(FixtureDb& db, const QString& table, const QString& ma
                           const std::vector<Person>& persons) {
     std::vector<std::vector<QVariant>> rows;
     for (const Person& p : persons)
-        rows.push_back({p.id, matchId, p.personId, p.given, p.surname, p.fatherId, p.motherId, p.birthdate, "",
-                        p.birthplace, ""});
+        rows.push_back({p.id, matchId, p.personId, p.given, p.surname, p.fatherId, p.motherId, p.birthdate,
+                        "", p.birthplace, ""});
     db.Insert(table,
-              {"Id", "matchid", "personId", "given", "surname", "fatherId", "motherId", "birthdate", "deathdate",
-               "birthplace", "deathplace"},
+              {"Id", "matchid", "personId", "given", "surname", "fatherId", "motherId", "birthdate",
+               "deathdate", "birthplace", "deathplace"},
               rows);
 }
 

@@ -10,7 +10,9 @@ using TreeFixture::Person;
 
 namespace {
 
-QString eol() { return platform::EndOfLine(); }
+QString eol() {
+    return platform::EndOfLine();
+}
 
 const QString kHeading =
     "RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place";
@@ -19,8 +21,8 @@ const QString kMayTakeAWhile = "May take a while to process as the ahnentafels n
 // A data line of a person without death data.
 QString Line(const QString& key, int seq, const QString& given, const QString& surname, int birthYear = 0,
              const QString& birthPlace = QString()) {
-    return key + "," + QString::number(seq) + "," + given + " " + surname + "," + given + "," + surname + "," +
-           QString::number(birthYear) + ",\"" + birthPlace + "\",0,\"\"";
+    return key + "," + QString::number(seq) + "," + given + " " + surname + "," + given + "," + surname +
+           "," + QString::number(birthYear) + ",\"" + birthPlace + "\",0,\"\"";
 }
 
 QByteArray FileOf(const QStringList& lines) {
@@ -41,8 +43,10 @@ protected:
         AppTest::SetUp();
         dbPath_ = Home() + "/Vantrel.db";
         db_ = std::make_unique<FixtureDb>(dbPath_);
-        db_->Exec("CREATE TABLE VantrelTree (Id integer primary key, name varchar, matchID varchar, source varchar)");
-        db_->Exec("CREATE TABLE MH_Match (Id integer primary key, name varchar, person_url varchar, matchID varchar)");
+        db_->Exec("CREATE TABLE VantrelTree (Id integer primary key, name varchar, matchID varchar, source "
+                  "varchar)");
+        db_->Exec("CREATE TABLE MH_Match (Id integer primary key, name varchar, person_url varchar, matchID "
+                  "varchar)");
         TreeFixture::CreateTreeTables(*db_);
         QDir().mkpath(Out());
     }
@@ -103,19 +107,23 @@ TEST_F(TreesTest, FtdnaWritesEachMatchsTreeByNumber) {
     Start();
 
     EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", 4));
-    const QStringList m1 = {Line("M1", 1, "Ann", "Root", 1900, "Leeds, Yorkshire"), Line("M1", 2, "Bob", "Pa"),
-                            Line("M1", 3, "Cat", "Ma"), Line("M1", 4, "Dan", "Gramps")};
-    const QStringList m3 = {Line("M3", 1, "Ray", "Root"), Line("M3", 2, "Rob", "Pa"), Line("M3", 3, "Rae", "Ma"),
-                            Line("M3", 5, "Ria", "Nan"), Line("M3", 7, "Old", "Gran")};
+    const QStringList m1 = {Line("M1", 1, "Ann", "Root", 1900, "Leeds, Yorkshire"),
+                            Line("M1", 2, "Bob", "Pa"), Line("M1", 3, "Cat", "Ma"),
+                            Line("M1", 4, "Dan", "Gramps")};
+    const QStringList m3 = {Line("M3", 1, "Ray", "Root"), Line("M3", 2, "Rob", "Pa"),
+                            Line("M3", 3, "Rae", "Ma"), Line("M3", 5, "Ria", "Nan"),
+                            Line("M3", 7, "Old", "Gran")};
     EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")),
-              FileOf(QStringList{kHeading} + m1 + m3 + m1 + QStringList{R"("M""5",1,Xia Quote,Xia,Quote,0,"",0,"")"}));
+              FileOf(QStringList{kHeading} + m1 + m3 + m1 +
+                     QStringList{R"("M""5",1,Xia Quote,Xia,Quote,0,"",0,"")"}));
     EXPECT_TRUE(Main::Instance().aList.empty());
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 TEST_F(TreesTest, FtdnaCountsMatchesAndDotsEveryHundred) {
     QStringList ids{"first"};
-    std::vector<Person> roots{{{}, "u", "", "", "", ""}}; // unnamed, no parents: left out, yet tested for a dot
+    std::vector<Person> roots{
+        {{}, "u", "", "", "", ""}}; // unnamed, no parents: left out, yet tested for a dot
     QStringList lines{kHeading};
     for (int i = 1; i <= 250; ++i) {
         const QString id = QString::number(i);
@@ -126,7 +134,8 @@ TEST_F(TreesTest, FtdnaCountsMatchesAndDotsEveryHundred) {
     FtdnaMatches(ids);
     TreeFixture::InsertPersons(db(), "VantrelIndividual", "first", {roots[0]});
     for (int i = 1; i <= 250; ++i)
-        TreeFixture::InsertPersons(db(), "VantrelIndividual", QString::number(i), {roots[static_cast<size_t>(i)]});
+        TreeFixture::InsertPersons(db(), "VantrelIndividual", QString::number(i),
+                                   {roots[static_cast<size_t>(i)]});
     Start();
 
     EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "...", 250));
@@ -164,8 +173,9 @@ TEST_F(TreesTest, MyHeritageTakesThePersonIdFromTheAddress) {
 
     EXPECT_EQ(Run("MyHeritageTrees"), PedigreeNotes("MyHeritage_Trees.csv", "", 5));
     EXPECT_EQ(ReadBytes(OutFile("MyHeritage_Trees.csv")),
-              FileOf({kHeading, Line("MA", 1, "Ann", "Root"), Line("MA", 3, "Amy", "Ma"), Line("MD", 1, "Dee", "Root"),
-                      Line("ME", 1, "Sho", "Rt"), Line("MG", 1, "Gus", "Face"), Line("MH", 1, "Quinn", "Quote")}));
+              FileOf({kHeading, Line("MA", 1, "Ann", "Root"), Line("MA", 3, "Amy", "Ma"),
+                      Line("MD", 1, "Dee", "Root"), Line("ME", 1, "Sho", "Rt"), Line("MG", 1, "Gus", "Face"),
+                      Line("MH", 1, "Quinn", "Quote")}));
 }
 
 TEST_F(TreesTest, NothingFound) {
@@ -194,7 +204,8 @@ TEST_F(TreesTest, AFailedRunLeavesTheEarlierFileWhole) {
     db().Exec("CREATE TABLE VantrelIndividual (Id integer primary key, matchid varchar, personId varchar, "
               "given varchar, surname varchar)");
     FtdnaMatches({"M1"});
-    db().Insert("VantrelIndividual", {"matchid", "personId", "given", "surname"}, {{"M1", "p1", "Ann", "Root"}});
+    db().Insert("VantrelIndividual", {"matchid", "personId", "given", "surname"},
+                {{"M1", "p1", "Ann", "Root"}});
     Start();
     WriteBytes(OutFile("FTDNA_Trees.csv"), "earlier\n");
     dialogs->PressOkay();
@@ -226,17 +237,20 @@ TEST_F(TreesTest, OtherWritesEveryStoredRowInQueryOrder) {
     db().Exec("CREATE TABLE Ancestry_matchTrees (Id integer primary key, matchid varchar, surname varchar, "
               "given varchar, birthdate varchar, deathdate varchar, birthplace varchar, deathplace varchar, "
               "relid varchar)");
-    db().Insert("Ancestry_matchTrees",
-                {"matchid", "given", "surname", "birthdate", "deathdate", "birthplace", "deathplace", "relid"},
-                {{"B", "<Private>", "Lee", "abt 1850", "1901 ", "York, England", "the \"Old\" Farm", "15"},
-                 {"A", "", "", "", "", "", "", "1"},
-                 {"B", "Jo,Ann", "Ray", "1850?", "12 Mar 1920", "", "", "3"},
-                 {"A", "Ann", "Ray", QVariant(), QVariant(), QVariant(), QVariant(), "1"}});
+    db().Insert(
+        "Ancestry_matchTrees",
+        {"matchid", "given", "surname", "birthdate", "deathdate", "birthplace", "deathplace", "relid"},
+        {{"B", "<Private>", "Lee", "abt 1850", "1901 ", "York, England", "the \"Old\" Farm", "15"},
+         {"A", "", "", "", "", "", "", "1"},
+         {"B", "Jo,Ann", "Ray", "1850?", "12 Mar 1920", "", "", "3"},
+         {"A", "Ann", "Ray", QVariant(), QVariant(), QVariant(), QVariant(), "1"}});
     Start();
     WriteBytes(OutFile("Other_Trees.csv"), "earlier\n");
-    EXPECT_EQ(Run("OtherTrees"), "Writing to Other_Trees.csv " + eol() + "4 written" + eol() + "----------" + eol());
-    EXPECT_EQ(ReadBytes(OutFile("Other_Trees.csv")),
-              FileOf({kHeading, R"(B,15,<Private> Lee,<Private>,Lee,1850,"York, England",0,"the ""Old"" Farm")",
-                      R"(A,1, ,,,0,"",0,"")", R"(B,3,"Jo,Ann Ray","Jo,Ann",Ray,1850,"",1920,"")",
-                      R"(A,1,Ann Ray,Ann,Ray,0,"",0,"")"}));
+    EXPECT_EQ(Run("OtherTrees"),
+              "Writing to Other_Trees.csv " + eol() + "4 written" + eol() + "----------" + eol());
+    EXPECT_EQ(
+        ReadBytes(OutFile("Other_Trees.csv")),
+        FileOf({kHeading, R"(B,15,<Private> Lee,<Private>,Lee,1850,"York, England",0,"the ""Old"" Farm")",
+                R"(A,1, ,,,0,"",0,"")", R"(B,3,"Jo,Ann Ray","Jo,Ann",Ray,1850,"",1920,"")",
+                R"(A,1,Ann Ray,Ann,Ray,0,"",0,"")"}));
 }

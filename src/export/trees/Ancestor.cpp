@@ -24,8 +24,9 @@ void Ancestor::AssignData(const platform::RowSet& rows, std::int64_t number, con
 QString Ancestor::toHeader() const {
     const QString c = App::Comma();
     return QStringLiteral("RelativeKey") + c + QStringLiteral("Seq") + c + QStringLiteral("Name") + c +
-           QStringLiteral("GivenName") + c + QStringLiteral("Surname") + c + QStringLiteral("Birth Year") + c +
-           QStringLiteral("Birth Place") + c + QStringLiteral("Death Year") + c + QStringLiteral("Death Place");
+           QStringLiteral("GivenName") + c + QStringLiteral("Surname") + c + QStringLiteral("Birth Year") +
+           c + QStringLiteral("Birth Place") + c + QStringLiteral("Death Year") + c +
+           QStringLiteral("Death Place");
 }
 
 QString Ancestor::toCSV() const {
@@ -37,7 +38,10 @@ QString Ancestor::toCSV() const {
     line.append(TextRules::CsvField(Name)).append(c).append(TextRules::CsvField(GivenName)).append(c);
     line.append(TextRules::CsvField(Surname)).append(c).append(TextRules::FormatInteger(BirthYear)).append(c);
     // The places have always stood in quotes, so the importer may expect them there.
-    line.append(TextRules::CsvQuoted(BirthPlace)).append(c).append(TextRules::FormatInteger(DeathYear)).append(c);
+    line.append(TextRules::CsvQuoted(BirthPlace))
+        .append(c)
+        .append(TextRules::FormatInteger(DeathYear))
+        .append(c);
     line.append(TextRules::CsvQuoted(DeathPlace));
     return line;
 }

@@ -13,8 +13,8 @@ ParentWalk* current = nullptr;
 // Beyond this number no parents are looked up; it also ends a line that loops back on itself.
 constexpr std::int64_t kHighestNumberWalked = 25000;
 
-void Walk(Main& window, ParentWalk& lookups, std::size_t depth, const platform::RowSet* child, std::int64_t number,
-          const QString& key) {
+void Walk(Main& window, ParentWalk& lookups, std::size_t depth, const platform::RowSet* child,
+          std::int64_t number, const QString& key) {
     if (!child || child->AfterLastRow() || number < 0 || number > kHighestNumberWalked)
         return;
 
@@ -26,8 +26,8 @@ void Walk(Main& window, ParentWalk& lookups, std::size_t depth, const platform::
             Ancestor record;
             record.AssignData(*father, 2 * number, key);
             // The root's father is dropped whenever his own parents are unknown, named or not.
-            const bool leftOut =
-                ParentWalk::NoParentsRecorded(*father) && (record.Name == QLatin1String("Private") || number == 1);
+            const bool leftOut = ParentWalk::NoParentsRecorded(*father) &&
+                                 (record.Name == QLatin1String("Private") || number == 1);
             if (!leftOut) {
                 window.aList.push_back(std::move(record));
                 Walk(window, lookups, depth + 1, father.get(), 2 * number, key);
@@ -73,11 +73,16 @@ ParentWalk* ParentWalk::Current(const QString& table) {
     return current && current->Table() == table ? current : nullptr;
 }
 
-ParentWalk::Scope::Scope(ParentWalk& walk) : previous_(current) { current = &walk; }
+ParentWalk::Scope::Scope(ParentWalk& walk) : previous_(current) {
+    current = &walk;
+}
 
-ParentWalk::Scope::~Scope() { current = previous_; }
+ParentWalk::Scope::~Scope() {
+    current = previous_;
+}
 
-void Main::ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key, const QString& table) {
+void Main::ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
+                          const QString& table) {
     ParentWalk* lookups = ParentWalk::Current(table);
     std::optional<ParentWalk> own;
     if (!lookups)

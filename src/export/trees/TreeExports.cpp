@@ -13,7 +13,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -24,8 +23,11 @@ constexpr qsizetype kPersonIdLength = 17;
 // The first `count` code points of the text; a surrogate pair is never split.
 QString LeftCodePoints(const QString& text, qsizetype count) {
     qsizetype at = 0;
-    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken)
-        at += (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    for (qsizetype taken = 0; taken < count && at < text.size(); ++taken) {
+        const bool pair =
+            text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
     return text.left(at);
 }
 
@@ -42,9 +44,9 @@ public:
             return;
         try {
             // Only stored texts can equal a text key; BLOBs and NULLs never do.
-            std::unique_ptr<platform::RowSet> rows = app.db->Query(
-                QStringLiteral("Select matchid, min(rowid) from VantrelIndividual where typeof(matchid) = 'text' "
-                               "group by matchid"));
+            std::unique_ptr<platform::RowSet> rows = app.db->Query(QStringLiteral(
+                "Select matchid, min(rowid) from VantrelIndividual where typeof(matchid) = 'text' "
+                "group by matchid"));
             QHash<QString, std::int64_t> first;
             for (; !rows->AfterLastRow(); rows->MoveToNextRow())
                 first.insert(rows->Text(0), rows->Integer(1));
@@ -111,8 +113,9 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
     Main& window = Main::Instance();
     window.aList.clear();
     ExportSteps::Announce(fileName);
-    window.Notes().AppendText(QStringLiteral("May take a while to process as the ahnentafels need to be constructed") +
-                              platform::EndOfLine());
+    window.Notes().AppendText(
+        QStringLiteral("May take a while to process as the ahnentafels need to be constructed") +
+        platform::EndOfLine());
     platform::SetMouseCursor(platform::Cursor::Wait);
     window.Refresh();
 
@@ -163,15 +166,16 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
 namespace Exports {
 
 bool FTDNATrees() {
-    return PedigreeTrees<FtdnaRoots>(QStringLiteral("FTDNA_Trees.csv"),
-                                     QStringLiteral("Select * from VantrelTree where source='FTDNA'"),
-                                     QStringLiteral("VantrelIndividual"), QStringLiteral("No FTDNA Trees found"));
+    return PedigreeTrees<FtdnaRoots>(
+        QStringLiteral("FTDNA_Trees.csv"), QStringLiteral("Select * from VantrelTree where source='FTDNA'"),
+        QStringLiteral("VantrelIndividual"), QStringLiteral("No FTDNA Trees found"));
 }
 
 bool MyHeritageTrees() {
     return PedigreeTrees<MyHeritageRoots>(QStringLiteral("MyHeritage_Trees.csv"),
                                           QStringLiteral("Select name, person_url,matchID from MH_Match"),
-                                          QStringLiteral("MH_Ancestors"), QStringLiteral("No MyHeritage Trees found"));
+                                          QStringLiteral("MH_Ancestors"),
+                                          QStringLiteral("No MyHeritage Trees found"));
 }
 
 bool OtherTrees() {
@@ -180,7 +184,8 @@ bool OtherTrees() {
     platform::SetMouseCursor(platform::Cursor::Wait);
     Main::Instance().Refresh();
     std::int64_t count = 0;
-    if (std::unique_ptr<platform::RowSet> rows = App::Instance().GetData(QStringLiteral("Select * from Ancestry_matchTrees"))) {
+    if (std::unique_ptr<platform::RowSet> rows =
+            App::Instance().GetData(QStringLiteral("Select * from Ancestry_matchTrees"))) {
         std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(fileName);
         out->WriteLine(Ancestor().toHeader());
         for (; !rows->AfterLastRow(); rows->MoveToNextRow(), platform::YieldPoint()) {
