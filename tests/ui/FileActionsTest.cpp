@@ -90,6 +90,8 @@ struct OutputLocationCase {
     bool cancel;       // the dialog is cancelled
 };
 
+void PrintTo(const OutputLocationCase& c, std::ostream* os) { *os << c.what; }
+
 class OutputLocationTest : public FileActionsTest, public ::testing::WithParamInterface<OutputLocationCase> {};
 
 TEST_P(OutputLocationTest, StoresAndShowsOnlyAnExistingChosenFolder) {
@@ -236,6 +238,8 @@ struct FailureCase {
     QAction* (Main::*entry)() const;
     const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 class FileActionFailureTest : public FileActionsTest, public ::testing::WithParamInterface<FailureCase> {};
 
