@@ -16,6 +16,7 @@
 #include <QTextCursor>
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -114,7 +115,7 @@ struct Main::Impl {
     std::unique_ptr<TextLabel> versionFooter, osVersion, pageName, status;
     QFrame* rectangle = nullptr;
     std::unique_ptr<NotesArea> notes;
-    std::map<QString, bool (Main::*)()> handlers;
+    std::map<QString, Handler> handlers;
     bool handlerRunning = false;
     QElapsedTimer sinceRepaint;
 };
@@ -142,8 +143,6 @@ Main::Main() : d(std::make_unique<Impl>()) {
     // Layout: the shared menu bar, then the window's own settings.
     window->setMenuBar(&MainMenuBar::Instance());
     window->setWindowTitle(QString());
-    window->setMinimumSize(64, 64);
-    window->setMaximumSize(32000, 32000);
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
 
@@ -153,6 +152,8 @@ Main::Main() : d(std::make_unique<Impl>()) {
     QPalette background = content->palette();
     background.setColor(QPalette::Window, QColor(170, 213, 213));
     content->setPalette(background);
+    content->setMinimumSize(64, 64);
+    content->setMaximumSize(32000, 32000);
     window->setCentralWidget(content);
     d->content = content;
 
@@ -167,6 +168,7 @@ Main::Main() : d(std::make_unique<Impl>()) {
     d->rectangle->setGeometry(540, 0, 200, 24);
     d->rectangle->setFrameShape(QFrame::NoFrame);
     d->rectangle->setLineWidth(0);
+    d->rectangle->setFont(georgia());
     d->rectangle->setAutoFillBackground(true);
     QPalette white = d->rectangle->palette();
     white.setColor(QPalette::Window, QColor(255, 255, 255));
@@ -195,12 +197,18 @@ Main::Main() : d(std::make_unique<Impl>()) {
     QPalette grey = notes->palette();
     grey.setColor(QPalette::Base, QColor(235, 235, 235));
     grey.setColor(QPalette::Text, Qt::black);
+    // Qt paints the selection of an unfocused text area with the inactive colours: make it invisible.
+    grey.setColor(QPalette::Inactive, QPalette::Highlight, QColor(235, 235, 235));
+    grey.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     notes->setPalette(grey);
     d->notes = std::make_unique<NotesArea>(notes);
     d->notes->AppendText(helpText());
 
-    // Content of 800 by 600 below the menu bar.
-    window->resize(800, 600 + window->menuBar()->sizeHint().height());
+    // The sizes are those of the content below the menu bar.
+    const int bar = window->menuBar()->sizeHint().height();
+    window->setMinimumSize(64, 64 + bar);
+    window->setMaximumSize(32000, 32000 + bar);
+    window->resize(800, 600 + bar);
 }
 
 Main::~Main() {
@@ -231,8 +239,11 @@ bool Main::Visible() const { return d->window->isVisible(); }
 void Main::SetVisible(bool visible) { d->window->setVisible(visible); }
 
 void Main::Refresh() {
-    if (d->sinceRepaint.isValid() && d->sinceRepaint.elapsed() < 16)
+    if (d->sinceRepaint.isValid() && d->sinceRepaint.elapsed() < 16) {
+        // Too soon for another paint; the next pass of the event loop shows the latest text.
+        d->window->update();
         return;
+    }
     d->window->repaint();
     d->sinceRepaint.restart();
 }
@@ -250,6 +261,37 @@ QAction* Main::MenuItem(const QString& name) const {
     return bar->Entry(name);
 }
 
+#define VUZAZIR_MENU_ACCESSOR(name)                                                                            \
+    QAction* Main::name() const { return MenuItem(QStringLiteral(#name)); }
+VUZAZIR_MENU_ACCESSOR(OtherMenu)
+VUZAZIR_MENU_ACCESSOR(OtherTrees)
+VUZAZIR_MENU_ACCESSOR(OtherICWs)
+VUZAZIR_MENU_ACCESSOR(OtherRelatives)
+VUZAZIR_MENU_ACCESSOR(MyHeritageMenu)
+VUZAZIR_MENU_ACCESSOR(MyHeritageTrees)
+VUZAZIR_MENU_ACCESSOR(MyHeritageICWs)
+VUZAZIR_MENU_ACCESSOR(MyHeritageSegments)
+VUZAZIR_MENU_ACCESSOR(MyHeritageRelatives)
+VUZAZIR_MENU_ACCESSOR(GedMatchMenu)
+VUZAZIR_MENU_ACCESSOR(GedMatchICWs)
+VUZAZIR_MENU_ACCESSOR(GedMatchSegments)
+VUZAZIR_MENU_ACCESSOR(GedMatchRelatives)
+VUZAZIR_MENU_ACCESSOR(FTDNAMenu)
+VUZAZIR_MENU_ACCESSOR(FTDNATrees)
+VUZAZIR_MENU_ACCESSOR(FTDNAICWs)
+VUZAZIR_MENU_ACCESSOR(FTDNASegments)
+VUZAZIR_MENU_ACCESSOR(FTDNARelatives)
+VUZAZIR_MENU_ACCESSOR(andMeMenu)
+VUZAZIR_MENU_ACCESSOR(andMeICWs)
+VUZAZIR_MENU_ACCESSOR(andMeSegments)
+VUZAZIR_MENU_ACCESSOR(andMeRelatives)
+VUZAZIR_MENU_ACCESSOR(FileMenu)
+VUZAZIR_MENU_ACCESSOR(FileQuit)
+VUZAZIR_MENU_ACCESSOR(UntitledSeparator)
+VUZAZIR_MENU_ACCESSOR(FileOutputLocation)
+VUZAZIR_MENU_ACCESSOR(FileOpenDatabase)
+#undef VUZAZIR_MENU_ACCESSOR
+
 // ------------------------------------------------------------------ events and handlers
 
 void Main::Event_Open() { d->osVersion->SetText(platform::OSVersionText()); }
@@ -265,7 +307,9 @@ void Main::Event_Close() {
 }
 
 void Main::AddMenuHandlers() {
-    const std::pair<const char*, bool (Main::*)()> table[] = {
+    if (!d->handlers.empty())
+        return;
+    const std::pair<const char*, Handler> table[] = {
         {"andMeICWs", &Main::andMeICWs_Action},
         {"andMeRelatives", &Main::andMeRelatives_Action},
         {"andMeSegments", &Main::andMeSegments_Action},
@@ -301,8 +345,10 @@ bool Main::Choose(const QString& itemName) {
         return false;
     if (d->handlerRunning)
         return true;
+    const Handler handler = found->second;
+    if (handlerProbe && !handlerProbe(handler))
+        return true;
     d->handlerRunning = true;
-    auto handler = found->second;
     platform::RunEntryPoint([this, handler] { (this->*handler)(); });
     // The window may be gone if the handler ended a test's program.
     if (theWindow == this)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,36 @@ public:
     void Refresh();
     QMainWindow* Window() const;
 
-    // Registers the twenty handlers under their menu items' names.
+    // The menus and entries of the window's menu bar, by their names.
+    QAction* OtherMenu() const;
+    QAction* OtherTrees() const;
+    QAction* OtherICWs() const;
+    QAction* OtherRelatives() const;
+    QAction* MyHeritageMenu() const;
+    QAction* MyHeritageTrees() const;
+    QAction* MyHeritageICWs() const;
+    QAction* MyHeritageSegments() const;
+    QAction* MyHeritageRelatives() const;
+    QAction* GedMatchMenu() const;
+    QAction* GedMatchICWs() const;
+    QAction* GedMatchSegments() const;
+    QAction* GedMatchRelatives() const;
+    QAction* FTDNAMenu() const;
+    QAction* FTDNATrees() const;
+    QAction* FTDNAICWs() const;
+    QAction* FTDNASegments() const;
+    QAction* FTDNARelatives() const;
+    QAction* andMeMenu() const;
+    QAction* andMeICWs() const;
+    QAction* andMeSegments() const;
+    QAction* andMeRelatives() const;
+    QAction* FileMenu() const;
+    QAction* FileQuit() const;
+    QAction* UntitledSeparator() const;
+    QAction* FileOutputLocation() const;
+    QAction* FileOpenDatabase() const;
+
+    // Registers the twenty handlers under their menu items' names; once per window.
     void AddMenuHandlers();
     void Event_Close();
     void Event_Open();
@@ -103,6 +133,10 @@ public:
     void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key, const QString& table);
 
     std::vector<Ancestor> aList;
+
+    using Handler = bool (Main::*)();
+    // For tests: sees the handler that a menu choice is about to run; false skips it.
+    std::function<bool(Handler)> handlerProbe;
 
     struct Impl;
 
