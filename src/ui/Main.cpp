@@ -233,7 +233,10 @@ void Main::SetVisible(bool visible) { d->window->setVisible(visible); }
 void Main::Refresh() {
     if (d->sinceRepaint.isValid() && d->sinceRepaint.elapsed() < 16)
         return;
-    d->window->repaint();
+    {
+        platform::PauseScope pause(platform::PauseScope::Repaint);
+        d->window->repaint();
+    }
     d->sinceRepaint.restart();
 }
 
