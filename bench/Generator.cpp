@@ -41,7 +41,9 @@ public:
         return z ^ (z >> 31);
     }
     // 0 <= result < n
-    std::int64_t Below(std::int64_t n) { return n <= 1 ? 0 : static_cast<std::int64_t>(Next() % std::uint64_t(n)); }
+    std::int64_t Below(std::int64_t n) {
+        return n <= 1 ? 0 : static_cast<std::int64_t>(Next() % std::uint64_t(n));
+    }
     std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
     double Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
     bool Chance(double p) { return Uniform() < p; }
@@ -62,17 +64,19 @@ std::uint64_t streamSeed(std::uint64_t seed, const char* name) {
 // ------------------------------------------------------------------ text like real data
 
 const char* const kGiven[] = {
-    "John",     "Mary",    "William", "Elizabeth", "José",    "Zoë",       "François", "Søren",  "Łukasz",
-    "Maëlle",   "Jürgen",  "Ana María", "Seán",    "Siobhán", "Ólafur",    "Renée",    "Chloé",  "Björn",
-    "Margaret", "Thomas",  "Sarah",   "Ðorđe",     "Nuño",    "Grzegorz",  "Anne-Marie", "Hélène", "Æthelred",
-    "Catalina", "Joaquín", "Ingrid",  "Kateřina",  "Mikołaj", "D'Arcy",    "Mary Ann", "Jean-Luc", "Lars",
-    "Agnès",    "Orla",    "Ruairí",  "Jiří",      "Małgorzata", "Dvořák", "Eliška",   "Ines",   "Zoltán"};
+    "John",       "Mary",     "William",  "Elizabeth", "José",    "Zoë",     "François", "Søren",
+    "Łukasz",     "Maëlle",   "Jürgen",   "Ana María", "Seán",    "Siobhán", "Ólafur",   "Renée",
+    "Chloé",      "Björn",    "Margaret", "Thomas",    "Sarah",   "Ðorđe",   "Nuño",     "Grzegorz",
+    "Anne-Marie", "Hélène",   "Æthelred", "Catalina",  "Joaquín", "Ingrid",  "Kateřina", "Mikołaj",
+    "D'Arcy",     "Mary Ann", "Jean-Luc", "Lars",      "Agnès",   "Orla",    "Ruairí",   "Jiří",
+    "Małgorzata", "Dvořák",   "Eliška",   "Ines",      "Zoltán"};
 const char* const kSurname[] = {
-    "Smith",      "O'Brien",  "D'Angelo",  "Müller",    "Núñez",     "Van Dyke",   "MacDonald", "Ødegård",
-    "Kowalczyk",  "Johnson",  "García",    "Nguyễn",    "Ó Súilleabháin", "de la Cruz", "St. John", "Lefèvre",
-    "Björnsdóttir", "Papadopoulos", "Schäfer", "Dubois", "O'Neil",   "Fitzgerald", "Brennan",   "Svoboda",
-    "Wiśniewski", "Jørgensen", "Gonçalves", "Ferrández", "Þórsson",  "McCarthy",   "Doyle",     "Żak",
-    "Hernández",  "Kühn",     "Bäckström", "D'Souza",   "van der Berg", "Le Blanc", "Walsh",    "Novák"};
+    "Smith",      "O'Brien",      "D'Angelo",     "Müller",       "Núñez",     "Van Dyke",       "MacDonald",
+    "Ødegård",    "Kowalczyk",    "Johnson",      "García",       "Nguyễn",    "Ó Súilleabháin", "de la Cruz",
+    "St. John",   "Lefèvre",      "Björnsdóttir", "Papadopoulos", "Schäfer",   "Dubois",         "O'Neil",
+    "Fitzgerald", "Brennan",      "Svoboda",      "Wiśniewski",   "Jørgensen", "Gonçalves",      "Ferrández",
+    "Þórsson",    "McCarthy",     "Doyle",        "Żak",          "Hernández", "Kühn",           "Bäckström",
+    "D'Souza",    "van der Berg", "Le Blanc",     "Walsh",        "Novák"};
 const char* const kPlace[] = {
     "Cork, County Cork, Ireland",
     "São Paulo, São Paulo, Brazil",
@@ -112,9 +116,11 @@ const char* const kNote[] = {
 };
 const char* const kHaploMt[] = {"H1a", "U5b2", "K1a4", "J1c", "T2b", "H", "V", "", "I3", "W6"};
 const char* const kHaploY[] = {"R-M269", "I-M253", "R-L21", "E-V13", "J-M172", "", "G-P303", "R-U106"};
-const char* const kRelationship[] = {"2nd Cousin", "3rd Cousin", "3rd - 5th Cousin", "4th Cousin",
-                                     "5th - Remote Cousin", "1st Cousin once removed", "Half Sibling"};
-const char* const kMonth[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kRelationship[] = {"2nd Cousin",  "3rd Cousin",          "3rd - 5th Cousin",
+                                     "4th Cousin",  "5th - Remote Cousin", "1st Cousin once removed",
+                                     "Half Sibling"};
+const char* const kMonth[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string hex(Rng& r, int digits, bool upper = false) {
     static const char lower[] = "0123456789abcdef";
@@ -183,7 +189,9 @@ std::string genealogyDate(Rng& r, int year) {
     return buffer;
 }
 
-std::string fullName(Rng& r) { return std::string(r.Pick(kGiven)) + " " + r.Pick(kSurname); }
+std::string fullName(Rng& r) {
+    return std::string(r.Pick(kGiven)) + " " + r.Pick(kSurname);
+}
 
 std::string surnameList(Rng& r) {
     std::string s;
@@ -354,7 +362,8 @@ std::vector<Person> pedigree(Rng& r, const std::function<std::string()>& newId) 
             continue;
         add(2 * child.number + (r.Chance(0.5) ? 1 : 0));
     }
-    std::sort(people.begin(), people.end(), [](const Person& a, const Person& b) { return a.number < b.number; });
+    std::sort(people.begin(), people.end(),
+              [](const Person& a, const Person& b) { return a.number < b.number; });
     for (std::size_t i = 0; i < people.size(); ++i)
         at[people[i].number] = i;
 
@@ -443,19 +452,28 @@ private:
             const bool female = r.Chance(0.5);
             const double shared = 0.0009 + r.Uniform() * r.Uniform() * 0.06;
             Row(db_, "MeAnd23W_Relatives",
-                "loginUsername,psid,Name,Sex,BirthYear,Relationship,PredictedRelationship,PredictedRange,DNAShared,"
-                "SegmentsShared,MaternalHaplogroup,PaternalHaplogroup,Birthplace,Residence,Ancestry,FamilySurnames,"
-                "FamilyLocations,Notes,SharingStatus,IntroductionStatus,can_resend,resend_date,added,patsid,matside,"
+                "loginUsername,psid,Name,Sex,BirthYear,Relationship,PredictedRelationship,PredictedRange,"
+                "DNAShared,"
+                "SegmentsShared,MaternalHaplogroup,PaternalHaplogroup,Birthplace,Residence,Ancestry,"
+                "FamilySurnames,"
+                "FamilyLocations,Notes,SharingStatus,IntroductionStatus,can_resend,resend_date,added,patsid,"
+                "matside,"
                 "rel_user,rel_alg,img,eiid,ehid,eid,first,last,visible,url,disc,created_date,icw_date,sync")
                 << "tester" + std::to_string(i % 2) + "@example.org" << matches23_[i] << fullName(r)
-                << (female ? "Female" : "Male") << (r.Chance(0.4) ? std::to_string(r.Between(1930, 2005)) : "")
-                << r.Pick(kRelationship) << r.Pick(kRelationship) << "3rd to 5th Cousin" << fmt("%.5f", shared)
+                << (female ? "Female" : "Male")
+                << (r.Chance(0.4) ? std::to_string(r.Between(1930, 2005)) : "") << r.Pick(kRelationship)
+                << r.Pick(kRelationship) << "3rd to 5th Cousin" << fmt("%.5f", shared)
                 << std::to_string(r.Between(1, 14)) << r.Pick(kHaploMt) << (female ? "" : r.Pick(kHaploY))
-                << r.Pick(kPlace) << r.Pick(kPlace) << "Irish, British & Northwestern European" << surnameList(r)
-                << placeList(r) << r.Pick(kNote) << "Sharing" << "Not Requested" << "false" << "" << dateTime(r)
-                << testers23_[i % 2] << (r.Chance(0.5) ? "paternal" : "maternal") << "" << "" << ""
-                << hex(r, 16) << hex(r, 16) << hex(r, 16) << r.Pick(kGiven) << r.Pick(kSurname) << "true"
-                << "https://you.23andme.com/profile/" + matches23_[i] << "" << dateTime(r) << dateTime(r) << "Y";
+                << r.Pick(kPlace) << r.Pick(kPlace) << "Irish, British & Northwestern European"
+                << surnameList(r) << placeList(r) << r.Pick(kNote) << "Sharing"
+                << "Not Requested"
+                << "false"
+                << "" << dateTime(r) << testers23_[i % 2] << (r.Chance(0.5) ? "paternal" : "maternal") << ""
+                << ""
+                << "" << hex(r, 16) << hex(r, 16) << hex(r, 16) << r.Pick(kGiven) << r.Pick(kSurname)
+                << "true"
+                << "https://you.23andme.com/profile/" + matches23_[i] << "" << dateTime(r) << dateTime(r)
+                << "Y";
             count("MeAnd23W_Relatives");
         }
     }
@@ -468,23 +486,28 @@ private:
             const double longest = std::min(total, 7 + r.Uniform() * 60);
             const bool tree = r.Chance(0.3);
             Row(db_, "FTDNA_Matches2",
-                "eKit1,eKit2,Name,MatchPersonName,Prefix,FirstName,MiddleName,LastName,Suffix,Email,HasFamilyTree,"
-                "ThirdParty,Note,Female,contactId,AboutMe,PaternalAncestorName,MaternalAncestorName,strRbdate,"
+                "eKit1,eKit2,Name,MatchPersonName,Prefix,FirstName,MiddleName,LastName,Suffix,Email,"
+                "HasFamilyTree,"
+                "ThirdParty,Note,Female,contactId,AboutMe,PaternalAncestorName,MaternalAncestorName,"
+                "strRbdate,"
                 "Relationship,strRelationshipRange,strSuggestedRelationship,strRelationshipName,totalCM,"
                 "userSurnames,longestCentimorgans,ydnaMarkers,mtDNAMarkers,yHaplo,mtHaplo,isxMatch,ffBack,"
-                "bucketType,nRownum,familyTreeUrl,created_date,icw_date,icw_tree,totalCMf,longestCentimorgansf,"
+                "bucketType,nRownum,familyTreeUrl,created_date,icw_date,icw_tree,totalCMf,"
+                "longestCentimorgansf,"
                 "GF_Sync")
                 << testersFtdna_[i % 2] << matchesFtdna_[i] << first + " " + last << first + " " + last << ""
-                << first << "" << last << "" << "user" + std::to_string(i) + "@example.com"
-                << (tree ? "True" : "False") << "False" << r.Pick(kNote) << (r.Chance(0.5) ? "True" : "False")
+                << first << "" << last << ""
+                << "user" + std::to_string(i) + "@example.com" << (tree ? "True" : "False") << "False"
+                << r.Pick(kNote) << (r.Chance(0.5) ? "True" : "False")
                 << std::to_string(r.Between(100000, 999999)) << "" << fullName(r) << fullName(r)
                 << (r.Chance(0.5) ? "1/1/2015" : "") << r.Pick(kRelationship) << "2nd Cousin - Remote Cousin"
                 << r.Pick(kRelationship) << r.Pick(kRelationship) << fmt("%.2f", total) << surnameList(r)
-                << fmt("%.2f", longest) << "" << "" << r.Pick(kHaploY) << r.Pick(kHaploMt)
-                << (r.Chance(0.3) ? "True" : "False") << "0" << std::to_string(r.Between(1, 5))
-                << std::to_string(i + 1)
-                << (tree ? "https://www.familytreedna.com/public/tree/" + matchesFtdna_[i] : "") << dateTime(r)
-                << std::int64_t(1600000000 + r.Below(100000000)) << std::int64_t(0) << total << longest << "Y";
+                << fmt("%.2f", longest) << ""
+                << "" << r.Pick(kHaploY) << r.Pick(kHaploMt) << (r.Chance(0.3) ? "True" : "False") << "0"
+                << std::to_string(r.Between(1, 5)) << std::to_string(i + 1)
+                << (tree ? "https://www.familytreedna.com/public/tree/" + matchesFtdna_[i] : "")
+                << dateTime(r) << std::int64_t(1600000000 + r.Below(100000000)) << std::int64_t(0) << total
+                << longest << "Y";
             count("FTDNA_Matches2");
         }
     }
@@ -528,26 +551,34 @@ private:
                 if (r.Chance(0.3))
                     personUrl += "?lang=EN";
             } else if (r.Chance(0.02)) {
-                personUrl = "https://www.myheritage.com/pedigree-tree-" + mhPersonId(r); // tree never gathered
+                personUrl =
+                    "https://www.myheritage.com/pedigree-tree-" + mhPersonId(r); // tree never gathered
             } else if (r.Chance(0.01)) {
                 personUrl = "   ";
             }
             const std::string first = r.Pick(kGiven), last = r.Pick(kSurname);
             const double total = 8 + r.Uniform() * r.Uniform() * 350;
             Row(db_, "MH_Match",
-                "kitId,guid,name,first_name,last_name,age,birth_place,gender,country,creatorid,contact,manager,"
+                "kitId,guid,name,first_name,last_name,age,birth_place,gender,country,creatorid,contact,"
+                "manager,"
                 "contact_manager,status,estimated_relationship,totalCM,percent_shared,num_segments,largestCM,"
-                "has_tree,tree_size,tree_url,person_url,smart_matches,shared_surnames,surnames,notes,CreatedDate,"
-                "icwRunDate,icwcMlow,triagRunDate,treeRunDate,chromoRunDate,gmUploadDate,testid,matchid,GF_Sync")
+                "has_tree,tree_size,tree_url,person_url,smart_matches,shared_surnames,surnames,notes,"
+                "CreatedDate,"
+                "icwRunDate,icwcMlow,triagRunDate,treeRunDate,chromoRunDate,gmUploadDate,testid,matchid,GF_"
+                "Sync")
                 << std::int64_t(i % 2) << matchesMh_[i] << first + " " + last << first << last
                 << (r.Chance(0.5) ? std::to_string(r.Between(20, 90)) : "") << r.Pick(kPlace)
                 << (r.Chance(0.5) ? "female" : "Male") << "United States" << hex(r, 12) << ""
-                << (r.Chance(0.3) ? fullName(r) : "") << "" << "active" << r.Pick(kRelationship) << total
-                << total / 70 << std::int64_t(r.Between(1, 15)) << std::min(total, 8 + r.Uniform() * 60)
-                << std::int64_t(i < c_.trees ? 1 : 0) << std::int64_t(r.Below(3000))
-                << (i < c_.trees ? "https://www.myheritage.com/site-family-tree-" + digits(r, 9) : "") << personUrl
-                << std::int64_t(r.Below(5)) << surnameList(r) << surnameList(r) << r.Pick(kNote) << dateTime(r)
-                << dateTime(r) << 20.0 << "" << "" << "" << "" << testersMh_[i % 2] << matchesMh_[i] << "Y";
+                << (r.Chance(0.3) ? fullName(r) : "") << ""
+                << "active" << r.Pick(kRelationship) << total << total / 70 << std::int64_t(r.Between(1, 15))
+                << std::min(total, 8 + r.Uniform() * 60) << std::int64_t(i < c_.trees ? 1 : 0)
+                << std::int64_t(r.Below(3000))
+                << (i < c_.trees ? "https://www.myheritage.com/site-family-tree-" + digits(r, 9) : "")
+                << personUrl << std::int64_t(r.Below(5)) << surnameList(r) << surnameList(r) << r.Pick(kNote)
+                << dateTime(r) << dateTime(r) << 20.0 << ""
+                << ""
+                << ""
+                << "" << testersMh_[i % 2] << matchesMh_[i] << "Y";
             count("MH_Match");
         }
     }
@@ -558,19 +589,21 @@ private:
             const double total = 8 + r.Uniform() * r.Uniform() * 400;
             const int side = int(r.Below(4));
             Row(db_, "Ancestry_matchGroups",
-                "testGuid,matchGuid,matchTestDisplayName,matchTestAdminDisplayName,matchTreeNodeCount,groupName,"
+                "testGuid,matchGuid,matchTestDisplayName,matchTestAdminDisplayName,matchTreeNodeCount,"
+                "groupName,"
                 "confidence,sharedCentimorgans,fetchedSegmentInfo,totalSharedCentimorgans,"
                 "longestSegmentCentimorgans,sharedSegment,lastLoggedInDate,starred,viewed,matchTreeIsPrivate,"
                 "hasHint,note,userPhoto,matchTreeId,treeId,matchMemberSinceYear,created_date,icwRunDate,"
                 "treeRunDate,matchRunDate,loginUsername,sync,matchTestAdminUcdmId,GF_Sync,paternal,maternal,"
                 "subjectGender,meiosisValue,parentCluster")
                 << testersAnc_[i % 2] << matchesAnc_[i] << fullName(r) << fullName(r)
-                << std::int64_t(r.Below(5000)) << "DISTANT" << r.Uniform() << total << std::int64_t(1) << total
-                << std::min(total, 7 + r.Uniform() * 60) << std::int64_t(r.Between(1, 20)) << dateTime(r)
-                << (r.Chance(0.1) ? "true" : "false") << "true" << (r.Chance(0.3) ? "true" : "false") << "false"
-                << r.Pick(kNote) << "" << digits(r, 9) << digits(r, 9) << std::to_string(r.Between(2010, 2024))
-                << dateTime(r) << dateTime(r) << dateTime(r) << dateTime(r) << "tester@example.org" << "Y"
-                << guid(r) << "Y" << std::int64_t(side & 1) << std::int64_t(side >> 1)
+                << std::int64_t(r.Below(5000)) << "DISTANT" << r.Uniform() << total << std::int64_t(1)
+                << total << std::min(total, 7 + r.Uniform() * 60) << std::int64_t(r.Between(1, 20))
+                << dateTime(r) << (r.Chance(0.1) ? "true" : "false") << "true"
+                << (r.Chance(0.3) ? "true" : "false") << "false" << r.Pick(kNote) << "" << digits(r, 9)
+                << digits(r, 9) << std::to_string(r.Between(2010, 2024)) << dateTime(r) << dateTime(r)
+                << dateTime(r) << dateTime(r) << "tester@example.org"
+                << "Y" << guid(r) << "Y" << std::int64_t(side & 1) << std::int64_t(side >> 1)
                 << (r.Chance(0.5) ? "F" : "m") << std::int64_t(r.Between(4, 14)) << "";
             count("Ancestry_matchGroups");
             // Most matches have a profile; a few profiles were gathered twice.
@@ -578,7 +611,8 @@ private:
             for (int p = 0; p < profiles; ++p) {
                 const bool managed = r.Chance(0.2);
                 Row(db_, "Ancestry_MatchProfile",
-                    "matchGuid,matchUcdmid,matchName,managedUcdmid,managedName,displayGender,photoUrl,created_date")
+                    "matchGuid,matchUcdmid,matchName,managedUcdmid,managedName,displayGender,photoUrl,"
+                    "created_date")
                     << matchesAnc_[i] << guid(r) << (r.Chance(0.02) ? std::string() : fullName(r))
                     << (managed ? guid(r) : std::string()) << (managed ? fullName(r) : std::string())
                     << (r.Chance(0.5) ? "Female" : "Male") << "" << dateTime(r);
@@ -607,7 +641,8 @@ private:
             Rng r = rng("MyHeritage ICWs");
             forPairs(r, matchesMh_, [&](const std::string& a, const std::string& b) {
                 const double cm = 8 + r.Uniform() * 120;
-                Row(db_, "MH_ICW", "id1,id2,totalCM,percent_shared,num_segments,triTotalCM,triSegments,GF_Sync")
+                Row(db_, "MH_ICW",
+                    "id1,id2,totalCM,percent_shared,num_segments,triTotalCM,triSegments,GF_Sync")
                     << a << b << cm << cm / 70 << std::int64_t(r.Between(1, 12)) << cm * r.Uniform()
                     << std::int64_t(r.Between(0, 6)) << "Y";
                 count("MH_ICW");
@@ -618,8 +653,8 @@ private:
             forPairs(r, matchesAnc_, [&](const std::string& a, const std::string& b) {
                 Row(db_, "Ancestry_ICW",
                     "matchid,icwid,created_date,sharedCentimorgans,confidence,meiosis,numSharedSegments")
-                    << a << b << dateTime(r) << 8 + r.Uniform() * 200 << r.Uniform() << std::int64_t(r.Between(4, 14))
-                    << std::int64_t(r.Between(1, 15));
+                    << a << b << dateTime(r) << 8 + r.Uniform() * 200 << r.Uniform()
+                    << std::int64_t(r.Between(4, 14)) << std::int64_t(r.Between(1, 15));
                 count("Ancestry_ICW");
             });
         }
@@ -688,8 +723,8 @@ private:
                     "created_date,sync")
                     << "tester@example.org" << (chr == 23 ? std::string("X") : std::to_string(chr))
                     << std::to_string(start) << std::to_string(end) << fmt("%.2f", cm) << std::to_string(snps)
-                    << std::int64_t(r.Chance(0.05) ? 1 : 0) << testers23_[std::size_t(i % 2)] << r.Pick(matches23_)
-                    << dateTime(r) << "Y";
+                    << std::int64_t(r.Chance(0.05) ? 1 : 0) << testers23_[std::size_t(i % 2)]
+                    << r.Pick(matches23_) << dateTime(r) << "Y";
                 count("MeAnd23W_FIANew");
             }
         }
@@ -698,8 +733,8 @@ private:
             for (std::int64_t i = 0; i < c_.segments; ++i) {
                 segment(r, start, end, cm, snps);
                 Row(db_, "FTDNA_Chromo2", "eKit1,eKit2,chromosome,cmfloat,p1,p2,snpsI,created_date,GF_Sync")
-                    << testersFtdna_[std::size_t(i % 2)] << r.Pick(matchesFtdna_) << std::int64_t(chromosome(r))
-                    << cm << start << end << snps << dateTime(r) << "Y";
+                    << testersFtdna_[std::size_t(i % 2)] << r.Pick(matchesFtdna_)
+                    << std::int64_t(chromosome(r)) << cm << start << end << snps << dateTime(r) << "Y";
                 count("FTDNA_Chromo2");
             }
         }
@@ -708,8 +743,8 @@ private:
             for (std::int64_t i = 0; i < c_.segments; ++i) {
                 segment(r, start, end, cm, snps);
                 Row(db_, "GM_Segment", "kita,kitb,chromosome,cm,p1,p2,snps,created_date")
-                    << testersGm_[std::size_t(i % 2)] << r.Pick(matchesGm_) << std::int64_t(chromosome(r)) << cm
-                    << start << end << snps << dateTime(r);
+                    << testersGm_[std::size_t(i % 2)] << r.Pick(matchesGm_) << std::int64_t(chromosome(r))
+                    << cm << start << end << snps << dateTime(r);
                 count("GM_Segment");
             }
         }
@@ -738,22 +773,25 @@ private:
             Row(db_, "VantrelTree", "name,treeid,treeurl,basePersonId,CreateDate,UpdateDate,matchID,source")
                 << tree[0].given + " " + tree[0].surname << std::to_string(t + 1)
                 << "https://www.familytreedna.com/public/tree/" + key << tree[0].id
-                << std::int64_t(1600000000 + r.Below(100000000)) << std::int64_t(1700000000 + r.Below(10000000))
-                << key << "FTDNA";
+                << std::int64_t(1600000000 + r.Below(100000000))
+                << std::int64_t(1700000000 + r.Below(10000000)) << key << "FTDNA";
             count("VantrelTree");
             // Trees of other sources share the table.
             if (r.Chance(0.2)) {
-                Row(db_, "VantrelTree", "name,treeid,treeurl,basePersonId,CreateDate,UpdateDate,matchID,source")
+                Row(db_, "VantrelTree",
+                    "name,treeid,treeurl,basePersonId,CreateDate,UpdateDate,matchID,source")
                     << fullName(r) << digits(r, 9) << "" << digits(r, 9) << std::int64_t(1600000000)
                     << std::int64_t(1700000000) << r.Pick(matchesAnc_) << "Ancestry";
                 count("VantrelTree");
             }
             for (const Person& p : tree) {
                 Row(db_, "VantrelIndividual",
-                    "treeid,matchid,surname,given,birthdate,deathdate,birthplace,deathplace,sex,relid,personId,"
+                    "treeid,matchid,surname,given,birthdate,deathdate,birthplace,deathplace,sex,relid,"
+                    "personId,"
                     "fatherId,motherId,spouseId,source,created_date,birthdt1,birthdt2,deathdt1,deathdt2")
-                    << t + 1 << key << p.surname << p.given << p.birth << p.death << p.birthPlace << p.deathPlace
-                    << (p.male ? "M" : "F") << std::to_string(p.number) << p.id << p.fatherId << p.motherId << ""
+                    << t + 1 << key << p.surname << p.given << p.birth << p.death << p.birthPlace
+                    << p.deathPlace << (p.male ? "M" : "F") << std::to_string(p.number) << p.id << p.fatherId
+                    << p.motherId << ""
                     << "FTDNA" << dateTime(r) << std::int64_t(0) << std::int64_t(0) << std::int64_t(0)
                     << std::int64_t(0);
                 count("VantrelIndividual");
@@ -778,10 +816,12 @@ private:
             const std::string& key = matchesMh_[std::size_t(t)];
             for (const Person& p : tree) {
                 Row(db_, "MH_Ancestors",
-                    "TreeId,matchid,surname,given,birthdate,deathdate,birthplace,deathplace,relid,personId,fatherId,"
+                    "TreeId,matchid,surname,given,birthdate,deathdate,birthplace,deathplace,relid,personId,"
+                    "fatherId,"
                     "motherId,gender,dnaLink")
-                    << t + 1 << key << p.surname << p.given << p.birth << p.death << p.birthPlace << p.deathPlace
-                    << std::to_string(p.number) << p.id << p.fatherId << p.motherId << (p.male ? "M" : "F")
+                    << t + 1 << key << p.surname << p.given << p.birth << p.death << p.birthPlace
+                    << p.deathPlace << std::to_string(p.number) << p.id << p.fatherId << p.motherId
+                    << (p.male ? "M" : "F")
                     << (p.number == 1 ? "https://www.myheritage.com/dna/match/" + key : std::string());
                 count("MH_Ancestors");
             }
@@ -804,9 +844,10 @@ private:
                     "motherId,source,created_date,loginUsername,sync,birthdt1,birthdt2,deathdt1,deathdt2,"
                     "subjectGender")
                     << key << p.surname << p.given << p.birth << p.death << p.birthPlace << p.deathPlace
-                    << std::to_string(p.number) << p.id << p.fatherId << p.motherId << "Ancestry" << dateTime(r)
-                    << "tester@example.org" << "Y" << std::int64_t(0) << std::int64_t(0) << std::int64_t(0)
-                    << std::int64_t(0) << (p.male ? "M" : "F");
+                    << std::to_string(p.number) << p.id << p.fatherId << p.motherId << "Ancestry"
+                    << dateTime(r) << "tester@example.org"
+                    << "Y" << std::int64_t(0) << std::int64_t(0) << std::int64_t(0) << std::int64_t(0)
+                    << (p.male ? "M" : "F");
                 count("Ancestry_matchTrees");
             }
         }

@@ -63,10 +63,14 @@ std::string pedigreeQuery(const std::string& roots, const std::string& table) {
     return "WITH RECURSIVE " + roots +
            ", walk(ord, key, n, fatherId, motherId, given, surname, birthdate, birthplace, deathdate, "
            "deathplace) AS ("
-           "SELECT r.ord, r.key, 1, " + columns + " FROM roots r JOIN " + table + " p ON p.rowid = r.rid "
-           "UNION ALL SELECT w.ord, w.key, 2*w.n, " + columns + " FROM walk w JOIN " + table +
+           "SELECT r.ord, r.key, 1, " +
+           columns + " FROM roots r JOIN " + table +
+           " p ON p.rowid = r.rid "
+           "UNION ALL SELECT w.ord, w.key, 2*w.n, " +
+           columns + " FROM walk w JOIN " + table +
            " p ON p.personId = w.fatherId WHERE w.n <= 25000 "
-           "UNION ALL SELECT w.ord, w.key, 2*w.n+1, " + columns + " FROM walk w JOIN " + table +
+           "UNION ALL SELECT w.ord, w.key, 2*w.n+1, " +
+           columns + " FROM walk w JOIN " + table +
            " p ON p.personId = w.motherId WHERE w.n <= 25000) "
            "SELECT key, n, given, surname, birthdate, birthplace, deathdate, deathplace FROM walk "
            "WHERE NOT (trim(fatherId) = '' AND trim(motherId) = '' AND "
@@ -78,12 +82,16 @@ std::vector<Export> exports() {
     const std::string prefix = "'https://www.myheritage.com/pedigree-tree-'";
     const std::string ftdnaRoots =
         "roots(ord, key, rid) AS (SELECT t.rowid, t.matchID, f.rid FROM VantrelTree t JOIN "
-        "(SELECT matchid, min(rowid) AS rid FROM VantrelIndividual GROUP BY matchid) f ON f.matchid = t.matchID "
+        "(SELECT matchid, min(rowid) AS rid FROM VantrelIndividual GROUP BY matchid) f ON f.matchid = "
+        "t.matchID "
         "WHERE t.source = 'FTDNA')";
     const std::string mhRoots =
         "ids(ord, key, pid) AS (SELECT rowid, matchID, substr(CASE WHEN instr(person_url, " + prefix +
-        ") > 0 THEN substr(person_url, 1, instr(person_url, " + prefix + ") - 1) || substr(person_url, "
-        "instr(person_url, " + prefix + ") + length(" + prefix + ")) ELSE person_url END, 1, 17) "
+        ") > 0 THEN substr(person_url, 1, instr(person_url, " + prefix +
+        ") - 1) || substr(person_url, "
+        "instr(person_url, " +
+        prefix + ") + length(" + prefix +
+        ")) ELSE person_url END, 1, 17) "
         "FROM MH_Match WHERE trim(person_url) <> ''), "
         "roots(ord, key, rid) AS (SELECT ord, key, (SELECT rowid FROM MH_Ancestors WHERE personId = ids.pid "
         "LIMIT 1) AS rid FROM ids WHERE rid IS NOT NULL)";
@@ -298,7 +306,8 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
     {
         App app;
         MainMenuBar::Instance();
-        platform::SetUnhandledExceptionHandler([&app](const QString& message) { app.Event_UnhandledException(message); });
+        platform::SetUnhandledExceptionHandler(
+            [&app](const QString& message) { app.Event_UnhandledException(message); });
         Main& window = Main::Instance(); // the default window exists before the open event, as at start-up
 
         auto started = std::chrono::steady_clock::now();
@@ -332,9 +341,7 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
                << "longest_gap_ns=" << pauses.longestGapNs << "\n"
                << "hwm_kb=" << ownHighWaterKb() << "\n";
         // Notes and dialogs last, one line each, line ends shown as \n.
-        auto oneLine = [](QString text) {
-            return text.replace("\r", "").replace("\n", "\\n").toStdString();
-        };
+        auto oneLine = [](QString text) { return text.replace("\r", "").replace("\n", "\\n").toStdString(); };
         result << "dialogs=" << oneLine(dialogs->shown.join(" | ")) << "\n";
         result << "notes=" << oneLine(notes) << "\n";
         platform::SetUnhandledExceptionHandler(nullptr);
@@ -347,8 +354,8 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
 // ------------------------------------------------------------------ the parent: runs and the table
 
 struct Measured {
-    bool ran = false;     // the child finished and wrote its result
-    bool acted = false;   // the export appended anything to the notes
+    bool ran = false;   // the child finished and wrote its result
+    bool acted = false; // the export appended anything to the notes
     bool ok = false;
     std::string problem;
     double exportSeconds = 0, openSeconds = 0, pauseSeconds = 0, gapSeconds = 0;
@@ -376,14 +383,14 @@ Measured measureOurs(const Export& e, const std::string& db, const std::string& 
     QDir().mkpath(QString::fromStdString(work + "/logs"));
     const std::string resultPath = work + "/logs/" + e.item + ".result";
     QFile::remove(QString::fromStdString(resultPath));
-    const Finished child = runProcess({ownExecutable(), "--child", e.item, "--db", db, "--out", outDir,
-                                       "--result", resultPath},
-                                      work + "/logs/" + e.item + ".stdout", work + "/logs/" + e.item + ".stderr");
+    const Finished child =
+        runProcess({ownExecutable(), "--child", e.item, "--db", db, "--out", outDir, "--result", resultPath},
+                   work + "/logs/" + e.item + ".stdout", work + "/logs/" + e.item + ".stderr");
     std::map<std::string, std::string> r = readResult(resultPath);
     m.peakKb = child.peakKb;
     if (!child.ok || r.count("notes") == 0) {
-        m.problem = "child failed (status " + std::to_string(child.status) + "): " +
-                    readText(work + "/logs/" + e.item + ".stderr", 600);
+        m.problem = "child failed (status " + std::to_string(child.status) +
+                    "): " + readText(work + "/logs/" + e.item + ".stderr", 600);
         return m;
     }
     m.ran = true;
@@ -418,7 +425,8 @@ struct Anchor {
     std::string problem;
 };
 
-Anchor measureAnchor(const Export& e, const std::string& db, const std::string& work, const std::string& shell) {
+Anchor measureAnchor(const Export& e, const std::string& db, const std::string& work,
+                     const std::string& shell) {
     Anchor a;
     const std::string out = work + "/sqlite3/" + e.File();
     const std::string err = work + "/logs/" + e.item + ".sqlite3.stderr";
@@ -469,7 +477,8 @@ struct Row {
 };
 
 std::string generatorPath() {
-    return QFileInfo(QString::fromStdString(ownExecutable())).absolutePath().toStdString() + "/vuzazir_bench_gen";
+    return QFileInfo(QString::fromStdString(ownExecutable())).absolutePath().toStdString() +
+           "/vuzazir_bench_gen";
 }
 
 // The database of a scale and seed in the work folder, generated when missing or older than the generator.
@@ -485,9 +494,9 @@ std::optional<std::string> generated(double scale, unsigned long long seed, cons
     std::fflush(stdout);
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%g", scale);
-    const Finished run = runProcess({generatorPath(), "--out", path, "--scale", scaleText, "--seed",
-                                     std::to_string(seed)},
-                                    work + "/logs/generate.stdout", work + "/logs/generate.stderr");
+    const Finished run =
+        runProcess({generatorPath(), "--out", path, "--scale", scaleText, "--seed", std::to_string(seed)},
+                   work + "/logs/generate.stdout", work + "/logs/generate.stderr");
     if (!run.ok) {
         std::fprintf(stderr, "generating failed: %s\n", readText(work + "/logs/generate.stderr").c_str());
         return std::nullopt;
@@ -516,7 +525,9 @@ int usage() {
     return 2;
 }
 
-const char* mark(bool pass) { return pass ? "pass" : "MISS"; }
+const char* mark(bool pass) {
+    return pass ? "pass" : "MISS";
+}
 
 int runParent(int argc, char** argv) {
     std::string db, baselineDb, work, only, shell = "sqlite3";
@@ -619,8 +630,8 @@ int runParent(int argc, char** argv) {
     }
 
     // The table.
-    std::printf("\n%-20s %9s %9s %9s %9s %7s %7s %8s %8s %8s\n", "export", "rows", "lines", "ours s", "sqlite3 s",
-                "ratio", "target", "peak MB", "pause %", "gap ms");
+    std::printf("\n%-20s %9s %9s %9s %9s %7s %7s %8s %8s %8s\n", "export", "rows", "lines", "ours s",
+                "sqlite3 s", "ratio", "target", "peak MB", "pause %", "gap ms");
     bool allRan = true;
     std::vector<std::string> problems;
     struct Worst {
@@ -642,7 +653,9 @@ int runParent(int argc, char** argv) {
         const Measured m = row.Median();
         const double anchor = row.AnchorSeconds();
         const double ratio = anchor > 0 ? m.exportSeconds / anchor : 0;
-        const double limit = row.e->target == Target::Plain ? 1.5 : row.e->target == Target::Pedigree ? 2.0 : 0;
+        const double limit = row.e->target == Target::Plain      ? 1.5
+                             : row.e->target == Target::Pedigree ? 2.0
+                                                                 : 0;
         const double pausePercent = m.exportSeconds > 0 ? 100 * m.pauseSeconds / m.exportSeconds : 0;
         char target[16] = "-";
         if (limit > 0)
@@ -698,7 +711,9 @@ int runParent(int argc, char** argv) {
         std::printf("\n");
     };
     const double open = median(opens);
-    std::printf("\ntargets%s\n", idle ? (" (" + std::to_string(idle) + " exports did nothing and are not judged)").c_str() : "");
+    std::printf("\ntargets%s\n",
+                idle ? (" (" + std::to_string(idle) + " exports did nothing and are not judged)").c_str()
+                     : "");
     report("Relatives, ICWs, Segments <= 1.5x sqlite3", plain, "x", true);
     report("FTDNA, MyHeritage Trees <= 2x recursive query", pedigree, "x", true);
     report("peak memory < 150 MB", peak, " MB", true);
@@ -714,7 +729,8 @@ int runParent(int argc, char** argv) {
 
     for (const std::string& p : problems)
         std::printf("FAILED %s\n", p.c_str());
-    std::printf("\nfiles: %s/out (ours), %s/sqlite3 (shell), %s/logs\n", work.c_str(), work.c_str(), work.c_str());
+    std::printf("\nfiles: %s/out (ours), %s/sqlite3 (shell), %s/logs\n", work.c_str(), work.c_str(),
+                work.c_str());
     return allRan ? 0 : 1;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::int64_t kMs = 1000000;
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TEST(PauseStats, NestedPausesCountOnceAndTheGapRunsUpToNow) {
     platform::ResetPauseStats();
