@@ -394,6 +394,9 @@ Measured measureOurs(const Export& e, const std::string& db, const std::string& 
         return m;
     }
     m.ran = true;
+    // The child's own high-water mark: wait4's figure can carry the parent's from before exec.
+    if (std::atoll(r["hwm_kb"].c_str()) > 0)
+        m.peakKb = std::atoll(r["hwm_kb"].c_str());
     m.openSeconds = std::atof(r["open_seconds"].c_str());
     m.exportSeconds = std::atof(r["export_seconds"].c_str());
     m.pauseSeconds = (std::atof(r["yield_ns"].c_str()) + std::atof(r["repaint_ns"].c_str())) / 1e9;
@@ -598,6 +601,8 @@ int runParent(int argc, char** argv) {
         }
     }
     db = QFileInfo(QString::fromStdString(db)).absoluteFilePath().toStdString();
+    if (!baselineDb.empty())
+        baselineDb = QFileInfo(QString::fromStdString(baselineDb)).absoluteFilePath().toStdString();
     if (!QFileInfo::exists(QString::fromStdString(db))) {
         std::fprintf(stderr, "vuzazir_bench: no database %s\n", db.c_str());
         return 1;
