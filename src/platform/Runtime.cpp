@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace platform {
@@ -16,6 +18,16 @@ bool quitCalled = false;
 std::function<void(const QString&)> unhandledHandler;
 Cursor currentCursor = Cursor::FingerPointer;
 bool overrideActive = false;
+
+PauseStats pauseStats;
+std::int64_t lastPauseEndNs = -1; // -1: no reset yet, gaps are not measured
+int pauseDepth = 0;
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void leaveEventLoop() {
     if (QCoreApplication::instance())
@@ -77,10 +89,48 @@ void YieldPoint() {
     if ((++calls & 63u) != 0)
         return;
     if (!sinceLast.isValid() || sinceLast.elapsed() >= 30) {
-        if (QCoreApplication::instance())
+        if (QCoreApplication::instance()) {
+            PauseScope pause(PauseScope::Yield);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         sinceLast.restart();
     }
+}
+
+void ResetPauseStats() {
+    pauseStats = PauseStats{};
+    lastPauseEndNs = nowNs();
+}
+
+PauseStats CurrentPauseStats() {
+    PauseStats stats = pauseStats;
+    if (lastPauseEndNs >= 0 && pauseDepth == 0)
+        stats.longestGapNs = std::max(stats.longestGapNs, nowNs() - lastPauseEndNs);
+    return stats;
+}
+
+PauseScope::PauseScope(Kind kind) : kind_(kind), startNs_(0), outermost_(pauseDepth++ == 0) {
+    if (!outermost_)
+        return;
+    startNs_ = nowNs();
+    if (lastPauseEndNs >= 0)
+        pauseStats.longestGapNs = std::max(pauseStats.longestGapNs, startNs_ - lastPauseEndNs);
+}
+
+PauseScope::~PauseScope() {
+    --pauseDepth;
+    if (!outermost_)
+        return;
+    const std::int64_t end = nowNs();
+    if (kind_ == Yield) {
+        ++pauseStats.yields;
+        pauseStats.yieldNs += end - startNs_;
+    } else {
+        ++pauseStats.repaints;
+        pauseStats.repaintNs += end - startNs_;
+    }
+    if (lastPauseEndNs >= 0)
+        lastPauseEndNs = end;
 }
 
 void SetMouseCursor(Cursor cursor) {

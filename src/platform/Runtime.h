@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace platform {
@@ -29,6 +30,35 @@ QString EndOfLine();
 // Lets the framework repaint and handle timers without dispatching user input. Cheap enough to
 // call per row: it does real work at most every few tens of milliseconds.
 void YieldPoint();
+
+// Time spent in the pauses that long work makes for the window (events processed at the yield
+// point, immediate repaints), for the benchmark. Only pauses that really run are timed, so the
+// cost is two clock readings per pause, none per row.
+struct PauseStats {
+    std::int64_t yields = 0;
+    std::int64_t yieldNs = 0;
+    std::int64_t repaints = 0;
+    std::int64_t repaintNs = 0;
+    // The longest stretch without a pause, from the reset up to now.
+    std::int64_t longestGapNs = 0;
+};
+void ResetPauseStats();
+PauseStats CurrentPauseStats();
+
+// Times one pause while it is in scope; nested pauses count once.
+class PauseScope {
+public:
+    enum Kind { Yield, Repaint };
+    explicit PauseScope(Kind kind);
+    ~PauseScope();
+    PauseScope(const PauseScope&) = delete;
+    PauseScope& operator=(const PauseScope&) = delete;
+
+private:
+    Kind kind_;
+    std::int64_t startNs_;
+    bool outermost_;
+};
 
 enum class Cursor { Wait, FingerPointer };
 void SetMouseCursor(Cursor cursor);

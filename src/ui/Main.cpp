@@ -244,7 +244,10 @@ void Main::Refresh() {
         d->window->update();
         return;
     }
-    d->window->repaint();
+    {
+        platform::PauseScope pause(platform::PauseScope::Repaint);
+        d->window->repaint();
+    }
     d->sinceRepaint.restart();
 }
 
