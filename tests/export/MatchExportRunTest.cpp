@@ -19,8 +19,9 @@
 
 namespace {
 
-const QString kUnexpected = QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
-                                           "Insure that one of the files is not open in another app.");
+const QString kUnexpected =
+    QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
+                   "Insure that one of the files is not open in another app.");
 
 struct Export {
     const char* item;
@@ -45,7 +46,9 @@ const Export kExports[] = {
     {"OtherICWs", "Other_ICWs.csv", "No Other ICWs found"},
 };
 
-QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
 
 class MatchExportRunTest : public MatchExportTest {};
 
@@ -58,9 +61,10 @@ TEST_F(MatchExportRunTest, NothingFoundLeavesEarlierFilesAsTheyWere) {
         SCOPED_TRACE(e.item);
         QStringList notes;
         if (QLatin1String(e.item) == QLatin1String("andMeSegments"))
-            notes << QStringLiteral("Any segment data extracted is from prior to 2024.  Current segments are not "
-                                    "available due to 23andMe decision to discontinue providing segment data.  "
-                                    "You are urged to register a complaint with 23andMe.");
+            notes << QStringLiteral(
+                "Any segment data extracted is from prior to 2024.  Current segments are not "
+                "available due to 23andMe decision to discontinue providing segment data.  "
+                "You are urged to register a complaint with 23andMe.");
         notes << QStringLiteral("Writing to %1 ").arg(QLatin1String(e.file)) << QLatin1String(e.nothingFound)
               << QStringLiteral("----------") << QString();
         EXPECT_EQ(Choose(QLatin1String(e.item)).toStdString(), NotesText(notes).toStdString());
@@ -172,16 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "Column \"ehid\" not found",
                    "Writing to 23andMe_Relatives.csv " + platform::EndOfLine()},
         // The third row fails while it is read, after two lines were written.
-        RunFailure{"ReadingFailsPartWay",
-                   {"CREATE TABLE seq (i INTEGER)", "INSERT INTO seq VALUES (1), (2), (3), (4)",
-                    "CREATE VIEW GM_Segment AS SELECT 'G1' AS kita, 'G2' AS kitb, CASE WHEN i < 3 THEN 1 ELSE"
-                    " abs(-9223372036854775807 - (i - 2)) END AS chromosome, 1.0 AS cm, 1 AS p1, 2 AS p2, 3 AS snps"
-                    " FROM seq"},
-                   {},
-                   "GedMatchSegments",
-                   "GedMatch_Segments.csv",
-                   "integer overflow",
-                   "Writing to GedMatch_Segments.csv " + platform::EndOfLine()}),
+        RunFailure{
+            "ReadingFailsPartWay",
+            {"CREATE TABLE seq (i INTEGER)", "INSERT INTO seq VALUES (1), (2), (3), (4)",
+             "CREATE VIEW GM_Segment AS SELECT 'G1' AS kita, 'G2' AS kitb, CASE WHEN i < 3 THEN 1 ELSE"
+             " abs(-9223372036854775807 - (i - 2)) END AS chromosome, 1.0 AS cm, 1 AS p1, 2 AS p2, 3 AS snps"
+             " FROM seq"},
+            {},
+            "GedMatchSegments",
+            "GedMatch_Segments.csv",
+            "integer overflow",
+            "Writing to GedMatch_Segments.csv " + platform::EndOfLine()}),
     [](const ::testing::TestParamInfo<RunFailure>& info) { return info.param.name; });
 
 // Dots by lines written (GedMatch), by rows read with repeats (FTDNA), and none (23andMe).
@@ -215,10 +220,12 @@ QStringList FtdnaLines(int rows) {
 }
 
 std::vector<DotCase> DotCases() {
-    const QString gedMatch = Numbered("INSERT INTO GM_ICW (kita, kitb, totalCM) %1SELECT 'A' || i, 'B' || i, i FROM n");
-    const QString ftdna =
-        Numbered("INSERT INTO FTDNA_ICW2 (eKitKit, eKitMatch1, eKitMatch2) %1SELECT 'k', 'K' || (i % 10), 'M' FROM n");
-    const QString andMe = Numbered("INSERT INTO MeAnd23W_ICW (id1, id2, totalCM) %1SELECT 'A' || i, 'B' || i, i FROM n");
+    const QString gedMatch =
+        Numbered("INSERT INTO GM_ICW (kita, kitb, totalCM) %1SELECT 'A' || i, 'B' || i, i FROM n");
+    const QString ftdna = Numbered(
+        "INSERT INTO FTDNA_ICW2 (eKitKit, eKitMatch1, eKitMatch2) %1SELECT 'k', 'K' || (i % 10), 'M' FROM n");
+    const QString andMe =
+        Numbered("INSERT INTO MeAnd23W_ICW (id1, id2, totalCM) %1SELECT 'A' || i, 'B' || i, i FROM n");
     const auto andMeLines = [](int rows) {
         QStringList lines{"Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment"};
         for (int i = 1; i <= rows; ++i)
@@ -260,8 +267,8 @@ TEST_F(MatchExportRunTest, DecimalCommaLocaleStillWritesPoints) {
     Open({}, {"INSERT INTO GM_Kit (kit_num, name) VALUES ('A1', 'Ann')",
               "INSERT INTO GM_Match (kita, kitb, largest, shared) VALUES ('A1', 'M1', 12.34, 1234.56)",
               "INSERT INTO GM_ICW (kita, kitb, totalCM) VALUES ('A1', 'M1', 1234.56)",
-              "INSERT INTO GM_Segment (kita, kitb, chromosome, cm, p1, p2, snps) VALUES ('A1', 'M1', 1, 2.56, 1000000,"
-              " 2000000, 1500)"});
+              "INSERT INTO GM_Segment (kita, kitb, chromosome, cm, p1, p2, snps)"
+              " VALUES ('A1', 'M1', 1, 2.56, 1000000, 2000000, 1500)"});
     const QLocale savedLocale;
     const std::string savedC = std::setlocale(LC_ALL, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

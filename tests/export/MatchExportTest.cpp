@@ -35,4 +35,6 @@ QByteArray Lines(const QStringList& lines) {
     return bytes;
 }
 
-QString NotesText(const QStringList& lines) { return lines.join(platform::EndOfLine()); }
+QString NotesText(const QStringList& lines) {
+    return lines.join(platform::EndOfLine());
+}

@@ -12,19 +12,33 @@ class CsvLine {
 public:
     explicit CsvLine(qsizetype expectedSize) { line_.reserve(expectedSize); }
 
-    CsvLine& Text(const QString& value) { return add(TextRules::CsvField(value)); }
-    CsvLine& OneDecimal(double value) { return add(TextRules::FormatOneDecimal(value)); }
-    CsvLine& Whole(double value) { return add(TextRules::FormatWhole(value)); }
-    CsvLine& Integer(std::int64_t value) { return add(TextRules::FormatInteger(value)); }
+    CsvLine& Text(const QString& value) {
+        separate();
+        line_ += TextRules::CsvField(value);
+        return *this;
+    }
+    CsvLine& OneDecimal(double value) {
+        separate();
+        TextRules::AppendOneDecimal(line_, value);
+        return *this;
+    }
+    CsvLine& Whole(double value) {
+        separate();
+        TextRules::AppendWhole(line_, value);
+        return *this;
+    }
+    CsvLine& Integer(std::int64_t value) {
+        separate();
+        TextRules::AppendInteger(line_, value);
+        return *this;
+    }
     QString Take() { return std::move(line_); }
 
 private:
-    CsvLine& add(const QString& field) {
+    void separate() {
         if (!first_)
             line_ += comma();
         first_ = false;
-        line_ += field;
-        return *this;
     }
     static QChar comma() {
         static const QChar c = App::Comma().at(0);

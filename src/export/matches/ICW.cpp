@@ -5,8 +5,9 @@
 #include <QStringList>
 
 QString ICW::toHeader() const {
-    return QStringList{QStringLiteral("Relative Key 1"), QStringLiteral("Relative Key 2"), QStringLiteral("Total cMs"),
-                       QStringLiteral("Segments"), QStringLiteral("Largest Segment")}
+    return QStringList{QStringLiteral("Relative Key 1"), QStringLiteral("Relative Key 2"),
+                       QStringLiteral("Total cMs"), QStringLiteral("Segments"),
+                       QStringLiteral("Largest Segment")}
         .join(App::Comma());
 }
 

@@ -5,8 +5,12 @@
 #include <QStringList>
 
 QString Match::toHeader() const {
-    return QStringList{QStringLiteral("Relative Key 1"), QStringLiteral("Relative Key 2"), QStringLiteral("Chr"),
-                       QStringLiteral("Start Point"),    QStringLiteral("End Point"),      QStringLiteral("cMs"),
+    return QStringList{QStringLiteral("Relative Key 1"),
+                       QStringLiteral("Relative Key 2"),
+                       QStringLiteral("Chr"),
+                       QStringLiteral("Start Point"),
+                       QStringLiteral("End Point"),
+                       QStringLiteral("cMs"),
                        QStringLiteral("SNPs")}
         .join(App::Comma());
 }

@@ -17,10 +17,13 @@ using platform::RowSet;
 
 namespace {
 
-int column(const RowSet& rows, const char* name) { return rows.ColumnIndex(QLatin1String(name)); }
+int column(const RowSet& rows, const char* name) {
+    return rows.ColumnIndex(QLatin1String(name));
+}
 
 QString nameCleaning(const QString& text) {
-    return TextRules::TitleCase(StringFunctions::toAlphanumeric(StringFunctions::NoQuote(text), QStringLiteral(".")));
+    return TextRules::TitleCase(
+        StringFunctions::toAlphanumeric(StringFunctions::NoQuote(text), QStringLiteral(".")));
 }
 
 QString listCleaning(const QString& text) {
@@ -30,10 +33,12 @@ QString listCleaning(const QString& text) {
     return StringFunctions::NoEOL(list);
 }
 
-QString firstLetter(const QString& text) { return TextRules::FirstCharacter(TextRules::Upper(text)); }
+QString firstLetter(const QString& text) {
+    return TextRules::FirstCharacter(TextRules::Upper(text));
+}
 
-ExportRun::Descriptor describe(const char* fileName, const char* query, const char* nothingFound, QString header,
-                               ExportRun::BindColumns bind) {
+ExportRun::Descriptor describe(const char* fileName, const char* query, const char* nothingFound,
+                               QString header, ExportRun::BindColumns bind) {
     ExportRun::Descriptor run;
     run.fileName = QString::fromLatin1(fileName);
     run.query = QString::fromLatin1(query);
@@ -68,7 +73,8 @@ RowToLine andMeRelativeLine(const RowSet& rows) {
         r.TotalCMS = row.Real(shared) * 3720 * 2;
         r.TotalSegments = row.Integer(segments);
         r.ProfileURL = r.ProfileKey;
-        r.Notes = StringFunctions::NoEOL(StringFunctions::toAlphanumeric(row.Text(notes), QStringLiteral(",")));
+        r.Notes =
+            StringFunctions::NoEOL(StringFunctions::toAlphanumeric(row.Text(notes), QStringLiteral(",")));
         r.Locations = listCleaning(row.Text(locations));
         r.SurnameList = listCleaning(row.Text(surnames));
         return r.toCSV();
@@ -117,9 +123,9 @@ RowToLine gedMatchRelativeLine(const RowSet& rows) {
 
 RowToLine myHeritageRelativeLine(const RowSet& rows) {
     const int test = column(rows, "testid"), match = column(rows, "matchid"), name = column(rows, "name"),
-              manager = column(rows, "manager"), gender = column(rows, "gender"), total = column(rows, "totalCM"),
-              segments = column(rows, "num_segments"), largest = column(rows, "largestCM"),
-              tree = column(rows, "tree_url");
+              manager = column(rows, "manager"), gender = column(rows, "gender"),
+              total = column(rows, "totalCM"), segments = column(rows, "num_segments"),
+              largest = column(rows, "largestCM"), tree = column(rows, "tree_url");
     return [=](const RowSet& row) -> std::optional<QString> {
         Relative r;
         r.ProfileKey = row.Text(test);
@@ -136,11 +142,12 @@ RowToLine myHeritageRelativeLine(const RowSet& rows) {
 }
 
 RowToLine otherRelativeLine(const RowSet& rows) {
-    const int test = column(rows, "testGuid"), match = column(rows, "matchGuid"), name = column(rows, "resolvedName"),
-              admin = column(rows, "resolvedAdmin"), gender = column(rows, "resolvedGender"),
-              paternal = column(rows, "paternal"), maternal = column(rows, "maternal"),
-              shared = column(rows, "sharedCentimorgans"), segments = column(rows, "sharedSegment"),
-              longest = column(rows, "longestSegmentCentimorgans"), note = column(rows, "note");
+    const int test = column(rows, "testGuid"), match = column(rows, "matchGuid"),
+              name = column(rows, "resolvedName"), admin = column(rows, "resolvedAdmin"),
+              gender = column(rows, "resolvedGender"), paternal = column(rows, "paternal"),
+              maternal = column(rows, "maternal"), shared = column(rows, "sharedCentimorgans"),
+              segments = column(rows, "sharedSegment"), longest = column(rows, "longestSegmentCentimorgans"),
+              note = column(rows, "note");
     return [=](const RowSet& row) -> std::optional<QString> {
         Relative r;
         r.ProfileKey = row.Text(test);
@@ -173,7 +180,8 @@ ExportRun::Descriptor icws(const char* fileName, const char* query, const char* 
 
 // The first key as stored, the second without quotes, the shared centimorgans and, when the source
 // has them, the shared segments.
-ExportRun::BindColumns icwColumns(const char* id1, const char* id2, const char* totalCM, const char* segments) {
+ExportRun::BindColumns icwColumns(const char* id1, const char* id2, const char* totalCM,
+                                  const char* segments) {
     return [=](const RowSet& rows) -> RowToLine {
         const int first = column(rows, id1), second = column(rows, id2), total = column(rows, totalCM);
         const int count = segments ? column(rows, segments) : -1;
@@ -226,25 +234,27 @@ struct SegmentColumns {
 
 ExportRun::Descriptor segments(const char* fileName, const char* query, const char* nothingFound,
                                SegmentColumns names) {
-    return describe(fileName, query, nothingFound, Match().toHeader(), [names](const RowSet& rows) -> RowToLine {
-        const int id1 = column(rows, names.id1), id2 = column(rows, names.id2), chr = column(rows, names.chr),
-                  start = column(rows, names.start), end = column(rows, names.end), cms = column(rows, names.cms),
-                  snps = column(rows, names.snps);
-        return [=](const RowSet& row) -> std::optional<QString> {
-            Match m;
-            m.RelativeId1 = row.Text(id1);
-            m.RelativeId2 = row.Text(id2);
-            m.Chr = row.Integer(chr);
-            m.StartPoint = row.Integer(start);
-            m.EndPoint = row.Integer(end);
-            m.cMs = row.Real(cms);
-            m.SNPs = row.Integer(snps);
-            // "X", "Y", "MT", empty and unknown chromosomes all read as 0 and are left out.
-            if (m.Chr <= 0)
-                return std::nullopt;
-            return m.toCSV();
-        };
-    });
+    return describe(fileName, query, nothingFound, Match().toHeader(),
+                    [names](const RowSet& rows) -> RowToLine {
+                        const int id1 = column(rows, names.id1), id2 = column(rows, names.id2),
+                                  chr = column(rows, names.chr), start = column(rows, names.start),
+                                  end = column(rows, names.end), cms = column(rows, names.cms),
+                                  snps = column(rows, names.snps);
+                        return [=](const RowSet& row) -> std::optional<QString> {
+                            Match m;
+                            m.RelativeId1 = row.Text(id1);
+                            m.RelativeId2 = row.Text(id2);
+                            m.Chr = row.Integer(chr);
+                            m.StartPoint = row.Integer(start);
+                            m.EndPoint = row.Integer(end);
+                            m.cMs = row.Real(cms);
+                            m.SNPs = row.Integer(snps);
+                            // "X", "Y", "MT", empty and unknown chromosomes all read as 0 and are left out.
+                            if (m.Chr <= 0)
+                                return std::nullopt;
+                            return m.toCSV();
+                        };
+                    });
 }
 
 } // namespace
@@ -257,8 +267,8 @@ bool andMeRelatives() {
 }
 
 bool FTDNARelatives() {
-    return ExportRun::Run(relatives("FTDNA_Relatives.csv", "Select * from FTDNA_Matches2", "No FTDNA Relatives found",
-                                    ftdnaRelativeLine));
+    return ExportRun::Run(relatives("FTDNA_Relatives.csv", "Select * from FTDNA_Matches2",
+                                    "No FTDNA Relatives found", ftdnaRelativeLine));
 }
 
 bool GedMatchRelatives() {
@@ -274,13 +284,15 @@ bool MyHeritageRelatives() {
 }
 
 bool OtherRelatives() {
-    return ExportRun::Run(relatives(
-        "Other_Relatives.csv",
-        "Select mg.*, coalesce(mp.matchName, mg.matchTestDisplayName) as resolvedName, coalesce(mp.managedName, "
-        "mp.matchName, mg.matchTestAdminDisplayName) as resolvedAdmin, coalesce(mp.displayGender, "
-        "mg.subjectGender) as resolvedGender from Ancestry_matchGroups mg left join Ancestry_MatchProfile mp on "
-        "mp.matchGuid = mg.matchGuid",
-        "No Other Relatives found", otherRelativeLine));
+    return ExportRun::Run(
+        relatives("Other_Relatives.csv",
+                  "Select mg.*, coalesce(mp.matchName, mg.matchTestDisplayName) as resolvedName, "
+                  "coalesce(mp.managedName, "
+                  "mp.matchName, mg.matchTestAdminDisplayName) as resolvedAdmin, coalesce(mp.displayGender, "
+                  "mg.subjectGender) as resolvedGender from Ancestry_matchGroups mg left join "
+                  "Ancestry_MatchProfile mp on "
+                  "mp.matchGuid = mg.matchGuid",
+                  "No Other Relatives found", otherRelativeLine));
 }
 
 bool andMeICWs() {
@@ -297,17 +309,20 @@ bool FTDNAICWs() {
 }
 
 bool GedMatchICWs() {
-    return ExportRun::Run(icws("GedMatch_ICWs.csv", "Select * from GM_ICW", "No GedMatch ICWs found", ExportRun::Progress::EveryThousandLines,
+    return ExportRun::Run(icws("GedMatch_ICWs.csv", "Select * from GM_ICW", "No GedMatch ICWs found",
+                               ExportRun::Progress::EveryThousandLines,
                                icwColumns("kita", "kitb", "totalCM", nullptr)));
 }
 
 bool MyHeritageICWs() {
-    return ExportRun::Run(icws("MyHeritage_ICWs.csv", "Select * from MH_ICW", "No MyHeritage ICWs found", ExportRun::Progress::EveryThousandLines,
+    return ExportRun::Run(icws("MyHeritage_ICWs.csv", "Select * from MH_ICW", "No MyHeritage ICWs found",
+                               ExportRun::Progress::EveryThousandLines,
                                icwColumns("id1", "id2", "totalCM", "triSegments")));
 }
 
 bool OtherICWs() {
-    return ExportRun::Run(icws("Other_ICWs.csv", "Select * from Ancestry_ICW", "No Other ICWs found", ExportRun::Progress::EveryThousandLines,
+    return ExportRun::Run(icws("Other_ICWs.csv", "Select * from Ancestry_ICW", "No Other ICWs found",
+                               ExportRun::Progress::EveryThousandLines,
                                icwColumns("matchid", "icwid", "sharedCentimorgans", "numSharedSegments")));
 }
 
@@ -315,19 +330,22 @@ bool andMeSegments() {
     ExportRun::Descriptor run =
         segments("23andMe_Segments.csv", "Select * from MeAnd23W_FIANew", "No 23andMe Segments found",
                  {"ShareID1", "ShareID", "Chromosome", "StartPoint", "EndPoint", "GeneticDistance", "SNPs"});
-    run.notice = QStringLiteral("Any segment data extracted is from prior to 2024.  Current segments are not "
-                                "available due to 23andMe decision to discontinue providing segment data.  You are "
-                                "urged to register a complaint with 23andMe.");
+    run.notice =
+        QStringLiteral("Any segment data extracted is from prior to 2024.  Current segments are not "
+                       "available due to 23andMe decision to discontinue providing segment data.  You are "
+                       "urged to register a complaint with 23andMe.");
     return ExportRun::Run(run);
 }
 
 bool FTDNASegments() {
-    return ExportRun::Run(segments("FTDNA_Segments.csv", "Select * from FTDNA_Chromo2", "No FTDNA Segments found",
+    return ExportRun::Run(segments("FTDNA_Segments.csv", "Select * from FTDNA_Chromo2",
+                                   "No FTDNA Segments found",
                                    {"eKit1", "eKit2", "chromosome", "p1", "p2", "cmfloat", "snpsI"}));
 }
 
 bool GedMatchSegments() {
-    return ExportRun::Run(segments("GedMatch_Segments.csv", "Select * from GM_Segment", "No GedMatch Segments found",
+    return ExportRun::Run(segments("GedMatch_Segments.csv", "Select * from GM_Segment",
+                                   "No GedMatch Segments found",
                                    {"kita", "kitb", "chromosome", "p1", "p2", "cm", "snps"}));
 }
 

@@ -5,15 +5,24 @@
 #include <QStringList>
 
 QString Relative::toHeader() const {
-    return QStringList{QStringLiteral("Profile Key"),     QStringLiteral("Relative Key"),
-                       QStringLiteral("Relative Name"),   QStringLiteral("Contact Name"),
-                       QStringLiteral("Gender"),          QStringLiteral("Side"),
-                       QStringLiteral("Email"),           QStringLiteral("Maternal Halogroup"),
-                       QStringLiteral("Paternal_Halogroup"), QStringLiteral("Shared cMs"),
-                       QStringLiteral("Segments"),        QStringLiteral("Longest Segment"),
-                       QStringLiteral("Family Tree URL"), QStringLiteral("Profile URL"),
-                       QStringLiteral("Notes"),           QStringLiteral("Hertiage"),
-                       QStringLiteral("Family Locations"), QStringLiteral("Surnames")}
+    return QStringList{QStringLiteral("Profile Key"),
+                       QStringLiteral("Relative Key"),
+                       QStringLiteral("Relative Name"),
+                       QStringLiteral("Contact Name"),
+                       QStringLiteral("Gender"),
+                       QStringLiteral("Side"),
+                       QStringLiteral("Email"),
+                       QStringLiteral("Maternal Halogroup"),
+                       QStringLiteral("Paternal_Halogroup"),
+                       QStringLiteral("Shared cMs"),
+                       QStringLiteral("Segments"),
+                       QStringLiteral("Longest Segment"),
+                       QStringLiteral("Family Tree URL"),
+                       QStringLiteral("Profile URL"),
+                       QStringLiteral("Notes"),
+                       QStringLiteral("Hertiage"),
+                       QStringLiteral("Family Locations"),
+                       QStringLiteral("Surnames")}
         .join(App::Comma());
 }
 
