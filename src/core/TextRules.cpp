@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace TextRules {
 
@@ -49,14 +50,30 @@ QString FirstCharacter(const QString& text) {
 }
 
 namespace {
-QString formatFixed(double value, int decimals) {
+// Fills `buf` and returns the length; NaN and infinities are written as C's printf writes them.
+qsizetype formatFixed(char (&buf)[400], double value, int decimals) {
+    const char* special = nullptr;
     if (std::isnan(value))
-        return std::signbit(value) ? QStringLiteral("-nan") : QStringLiteral("nan");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-    char buf[400];
+        special = std::signbit(value) ? "-nan" : "nan";
+    else if (std::isinf(value))
+        special = value < 0 ? "-inf" : "inf";
+    if (special) {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(special));
+        std::memcpy(buf, special, static_cast<size_t>(n));
+        return n;
+    }
     auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buf, result.ptr - buf);
+    return result.ptr - buf;
+}
+
+QString formatFixed(double value, int decimals) {
+    char buf[400];
+    return QString::fromLatin1(buf, formatFixed(buf, value, decimals));
+}
+
+void appendFixed(QString& out, double value, int decimals) {
+    char buf[400];
+    out.append(QLatin1StringView(buf, formatFixed(buf, value, decimals)));
 }
 } // namespace
 
@@ -65,6 +82,16 @@ QString FormatOneDecimal(double value) { return formatFixed(value, 1); }
 QString FormatWhole(double value) { return formatFixed(value, 0); }
 
 QString FormatInteger(std::int64_t value) { return QString::number(value); }
+
+void AppendOneDecimal(QString& out, double value) { appendFixed(out, value, 1); }
+
+void AppendWhole(QString& out, double value) { appendFixed(out, value, 0); }
+
+void AppendInteger(QString& out, std::int64_t value) {
+    char buf[24];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(QLatin1StringView(buf, result.ptr - buf));
+}
 
 QString CsvField(const QString& text) {
     for (QChar c : text) {

@@ -21,6 +21,10 @@ QString FormatOneDecimal(double value);
 // Pattern "0": as C's "%.0f".
 QString FormatWhole(double value);
 QString FormatInteger(std::int64_t value);
+// The same three, appended to `out` without a text of their own (lines built field by field).
+void AppendOneDecimal(QString& out, double value);
+void AppendWhole(QString& out, double value);
+void AppendInteger(QString& out, std::int64_t value);
 // A CSV field: written as it stands unless it holds a comma, a double quote, a CR or a LF; then
 // it goes between double quotes with inner double quotes doubled.
 QString CsvField(const QString& text);

@@ -32,6 +32,8 @@ bool Contains(const QString& text, const QString& find) {
 }
 
 QString RemoveDoubleSpaces(const QString& text) {
+    if (!text.contains(QLatin1String("  ")))
+        return TextRules::Trim(text);
     // One pass gives what replacing the first "  " until none is left gives.
     QString out;
     out.reserve(text.size());

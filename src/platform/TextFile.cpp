@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace platform {
 
@@ -116,8 +117,12 @@ void TextWriter::Write(const QString& text) {
 }
 
 void TextWriter::WriteLine(const QString& line) {
-    const QByteArray utf8 = line.toUtf8();
-    buffer_.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+    // Encoded straight into the buffer: one line per row must not cost an allocation of its own.
+    const size_t at = buffer_.size();
+    buffer_.resize(at + static_cast<size_t>(line.size()) * 3);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char* end = utf8.appendToBuffer(buffer_.data() + at, line);
+    buffer_.resize(static_cast<size_t>(end - buffer_.data()));
     buffer_.append(eol_.constData(), static_cast<size_t>(eol_.size()));
     if (buffer_.size() >= static_cast<size_t>(kChunk))
         flushBuffer();
