@@ -1,3 +1,4 @@
+#include "export/ExportRun.h"
 #include "export/ExportSteps.h"
 #include "export/Exports.h"
 #include "export/trees/Ancestor.h"
@@ -179,37 +180,36 @@ bool MyHeritageTrees() {
 }
 
 bool OtherTrees() {
-    const QString fileName = QStringLiteral("Other_Trees.csv");
-    ExportSteps::Announce(fileName);
-    platform::SetMouseCursor(platform::Cursor::Wait);
-    Main::Instance().Refresh();
-    std::int64_t count = 0;
-    if (std::unique_ptr<platform::RowSet> rows =
-            App::Instance().GetData(QStringLiteral("Select * from Ancestry_matchTrees"))) {
-        std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(fileName);
-        out->WriteLine(Ancestor().toHeader());
-        for (; !rows->AfterLastRow(); rows->MoveToNextRow(), platform::YieldPoint()) {
+    ExportRun::Descriptor run;
+    run.fileName = QStringLiteral("Other_Trees.csv");
+    run.query = QStringLiteral("Select * from Ancestry_matchTrees");
+    run.nothingFound = QStringLiteral("No Other Trees found");
+    run.header = Ancestor().toHeader();
+    run.bind = [](const platform::RowSet& rows) -> ExportRun::RowToLine {
+        const int matchId = rows.ColumnIndex(QStringLiteral("matchid"));
+        const int relId = rows.ColumnIndex(QStringLiteral("relid"));
+        const int given = rows.ColumnIndex(QStringLiteral("given"));
+        const int surname = rows.ColumnIndex(QStringLiteral("surname"));
+        const int birthDate = rows.ColumnIndex(QStringLiteral("birthdate"));
+        const int deathDate = rows.ColumnIndex(QStringLiteral("deathdate"));
+        const int birthPlace = rows.ColumnIndex(QStringLiteral("birthplace"));
+        const int deathPlace = rows.ColumnIndex(QStringLiteral("deathplace"));
+        return [=](const platform::RowSet& row) -> std::optional<QString> {
             // Stored as gathered: no marker removal and no "Private" name here.
             Ancestor person;
-            person.RelativeKey = rows->Text(QStringLiteral("matchid"));
-            person.Seq = rows->Integer(QStringLiteral("relid"));
-            person.GivenName = rows->Text(QStringLiteral("given"));
-            person.Surname = rows->Text(QStringLiteral("surname"));
+            person.RelativeKey = row.Text(matchId);
+            person.Seq = row.Integer(relId);
+            person.GivenName = row.Text(given);
+            person.Surname = row.Text(surname);
             person.Name = person.GivenName + QStringLiteral(" ") + person.Surname;
-            person.BirthYear = Ancestor::YearOf(rows->Text(QStringLiteral("birthdate")));
-            person.DeathYear = Ancestor::YearOf(rows->Text(QStringLiteral("deathdate")));
-            person.BirthPlace = rows->Text(QStringLiteral("birthplace"));
-            person.DeathPlace = rows->Text(QStringLiteral("deathplace"));
-            out->WriteLine(person.toCSV());
-            ++count;
-        }
-        rows->Close();
-        out->Close();
-    } else {
-        Main::Instance().Notes().AppendText(QStringLiteral("No Other Trees found"));
-    }
-    ExportSteps::Finish(count);
-    return true;
+            person.BirthYear = Ancestor::YearOf(row.Text(birthDate));
+            person.DeathYear = Ancestor::YearOf(row.Text(deathDate));
+            person.BirthPlace = row.Text(birthPlace);
+            person.DeathPlace = row.Text(deathPlace);
+            return person.toCSV();
+        };
+    };
+    return ExportRun::Run(run);
 }
 
 } // namespace Exports
