@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <map>
 #include <stdexcept>
@@ -99,12 +100,28 @@ void NotesArea::AppendText(const QString& text) {
     if (text.isEmpty())
         return;
     text_ += text;
+    if (!syncPending_) {
+        syncPending_ = true;
+        QTimer::singleShot(0, edit_, [this] { Sync(); });
+    }
+}
+
+void NotesArea::Sync() {
+    syncPending_ = false;
+    if (shown_ == text_.size())
+        return;
     // The widget shows line breaks; a CR of a CR LF pair has no place on screen.
-    QString shown = text;
+    QString shown = text_.mid(shown_);
     shown.remove(QLatin1Char('\r'));
+    shown_ = text_.size();
+    QScrollBar* bar = edit_->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
     QTextCursor cursor(edit_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shown);
+    // Keep the latest progress in view unless the user has scrolled back to read.
+    if (atEnd)
+        bar->setValue(bar->maximum());
 }
 
 // ------------------------------------------------------------------ the window
@@ -203,6 +220,7 @@ Main::Main() : d(std::make_unique<Impl>()) {
     notes->setPalette(grey);
     d->notes = std::make_unique<NotesArea>(notes);
     d->notes->AppendText(helpText());
+    d->notes->Sync();
 
     // The sizes are those of the content below the menu bar.
     const int bar = window->menuBar()->sizeHint().height();
@@ -246,6 +264,7 @@ void Main::Refresh() {
     }
     {
         platform::PauseScope pause(platform::PauseScope::Repaint);
+        d->notes->Sync();
         d->window->repaint();
     }
     d->sinceRepaint.restart();

@@ -33,16 +33,25 @@ private:
 };
 
 // Keeps the exact text appended (tests compare it byte for byte) and mirrors it read-only on screen.
+// The screen copy catches up at the next repaint or pass of the event loop, so that a run of
+// thousands of progress dots does not lay the growing line out again for each dot.
 class NotesArea {
 public:
     explicit NotesArea(QPlainTextEdit* edit);
     void AppendText(const QString& text);
     const QString& Text() const { return text_; }
-    QPlainTextEdit* Widget() const { return edit_; }
+    // Brings the widget up to date with the text.
+    void Sync();
+    QPlainTextEdit* Widget() {
+        Sync();
+        return edit_;
+    }
 
 private:
     QPlainTextEdit* edit_;
     QString text_;
+    qsizetype shown_ = 0;
+    bool syncPending_ = false;
 };
 
 class Main {
