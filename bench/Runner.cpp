@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -321,6 +324,12 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
         QString notes;
         bool handled = false;
         if (opened) {
+            // A user chooses an export from a window that is already on screen: let it paint first,
+            // so that its first paint is not counted as the export's.
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(10);
+            }
             const qsizetype before = window.Notes().Text().size();
             platform::ResetPauseStats();
             started = std::chrono::steady_clock::now();
@@ -339,7 +348,8 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
                << "repaints=" << pauses.repaints << "\n"
                << "repaint_ns=" << pauses.repaintNs << "\n"
                << "longest_gap_ns=" << pauses.longestGapNs << "\n"
-               << "hwm_kb=" << ownHighWaterKb() << "\n";
+               << "hwm_kb=" << ownHighWaterKb() << "\n"
+               << "sqlite_hw_kb=" << sqlite3_memory_highwater(0) / 1024 << "\n";
         // Notes and dialogs last, one line each, line ends shown as \n.
         auto oneLine = [](QString text) { return text.replace("\r", "").replace("\n", "\\n").toStdString(); };
         result << "dialogs=" << oneLine(dialogs->shown.join(" | ")) << "\n";
@@ -360,7 +370,8 @@ struct Measured {
     std::string problem;
     double exportSeconds = 0, openSeconds = 0, pauseSeconds = 0, gapSeconds = 0;
     std::int64_t peakKb = 0;
-    std::int64_t lines = 0; // data lines of the file
+    std::int64_t sqliteKb = 0; // SQLite's own high-water mark (its page cache, the sorter)
+    std::int64_t lines = 0;    // data lines of the file
 };
 
 std::map<std::string, std::string> readResult(const std::string& path) {
@@ -397,6 +408,7 @@ Measured measureOurs(const Export& e, const std::string& db, const std::string& 
     // The child's own high-water mark: wait4's figure can carry the parent's from before exec.
     if (std::atoll(r["hwm_kb"].c_str()) > 0)
         m.peakKb = std::atoll(r["hwm_kb"].c_str());
+    m.sqliteKb = std::atoll(r["sqlite_hw_kb"].c_str());
     m.openSeconds = std::atof(r["open_seconds"].c_str());
     m.exportSeconds = std::atof(r["export_seconds"].c_str());
     m.pauseSeconds = (std::atof(r["yield_ns"].c_str()) + std::atof(r["repaint_ns"].c_str())) / 1e9;
@@ -460,6 +472,7 @@ struct Row {
         m.pauseSeconds = pick(&Measured::pauseSeconds);
         m.gapSeconds = pick(&Measured::gapSeconds);
         m.peakKb = std::int64_t(pick(&Measured::peakKb));
+        m.sqliteKb = std::int64_t(pick(&Measured::sqliteKb));
         for (const Measured& x : ours) {
             m.ok = m.ok && x.ok;
             m.acted = m.acted || x.acted;
@@ -625,18 +638,20 @@ int runParent(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::map<std::string, std::int64_t> baselinePeak;
+    std::map<std::string, std::int64_t> baselinePeak, baselineOwn;
     if (!baselineDb.empty()) {
         for (const Row& row : rows) {
             const Measured m = measureOurs(*row.e, baselineDb, work + "/baseline");
-            if (m.ran)
+            if (m.ran) {
                 baselinePeak[row.e->item] = m.peakKb;
+                baselineOwn[row.e->item] = m.peakKb - m.sqliteKb;
+            }
         }
     }
 
     // The table.
-    std::printf("\n%-20s %9s %9s %9s %9s %7s %7s %8s %8s %8s\n", "export", "rows", "lines", "ours s",
-                "sqlite3 s", "ratio", "target", "peak MB", "pause %", "gap ms");
+    std::printf("\n%-20s %9s %9s %9s %9s %7s %7s %8s %9s %8s %8s\n", "export", "rows", "lines", "ours s",
+                "sqlite3 s", "ratio", "target", "peak MB", "sqlite MB", "pause %", "gap ms");
     bool allRan = true;
     std::vector<std::string> problems;
     struct Worst {
@@ -651,7 +666,7 @@ int runParent(int argc, char** argv) {
             if (miss)
                 misses.push_back(l);
         }
-    } plain, pedigree, peak, pause, gap, growth;
+    } plain, pedigree, peak, pause, gap, growth, ownGrowth;
     std::vector<double> opens;
     int idle = 0;
     for (const Row& row : rows) {
@@ -665,10 +680,11 @@ int runParent(int argc, char** argv) {
         char target[16] = "-";
         if (limit > 0)
             std::snprintf(target, sizeof target, "%.1fx", limit);
-        std::printf("%-20s %9lld %9lld %9.3f %9.3f %6.2fx %7s %8.1f %8.2f %8.1f%s\n", row.e->Label().c_str(),
+        std::printf("%-20s %9lld %9lld %9.3f %9.3f %6.2fx %7s %8.1f %9.1f %8.2f %8.1f%s\n",
+                    row.e->Label().c_str(),
                     static_cast<long long>(row.anchors.empty() ? 0 : row.anchors.back().rows),
                     static_cast<long long>(m.lines), m.exportSeconds, anchor, ratio, target,
-                    double(m.peakKb) / 1024, pausePercent, m.gapSeconds * 1000,
+                    double(m.peakKb) / 1024, double(m.sqliteKb) / 1024, pausePercent, m.gapSeconds * 1000,
                     m.ran && !m.acted ? "  (did nothing)" : "");
         if (!m.ok) {
             allRan = false;
@@ -697,9 +713,15 @@ int runParent(int argc, char** argv) {
             const double change = 100.0 * double(m.peakKb - base->second) / double(base->second);
             growth.See(std::fabs(change), label, std::fabs(change) > 10);
         }
+        auto own = baselineOwn.find(row.e->item);
+        if (own != baselineOwn.end() && own->second > 0) {
+            const double change = 100.0 * double(m.peakKb - m.sqliteKb - own->second) / double(own->second);
+            ownGrowth.See(std::fabs(change), label, std::fabs(change) > 10);
+        }
     }
     std::printf("(rows: records the sqlite3 shell wrote; lines: data lines of our file; times are medians; "
-                "ours is the export alone, sqlite3 the whole shell process; pause: repaints and yields)\n");
+                "ours is the export alone, sqlite3 the whole shell process; sqlite MB: SQLite's own high-water "
+                "mark within our peak, mostly its page cache of up to 20000 pages; pause: repaints and yields)\n");
 
     auto report = [](const char* text, const Worst& w, const char* unit, bool judged) {
         if (!judged || w.value < 0) {
@@ -723,6 +745,7 @@ int runParent(int argc, char** argv) {
     report("FTDNA, MyHeritage Trees <= 2x recursive query", pedigree, "x", true);
     report("peak memory < 150 MB", peak, " MB", true);
     report("peak memory within 10% of the baseline database", growth, " %", !baselinePeak.empty());
+    report("  the same less SQLite's own memory (page cache)", ownGrowth, " %", !baselineOwn.empty());
     report("repaints and yields < 5% of the run", pause, " %", true);
     report("longest gap between repaints/yields <= 100 ms", gap, " ms", true);
     if (opens.empty())

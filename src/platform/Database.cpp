@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/Runtime.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -208,6 +210,14 @@ bool Connection::Open(const QString& path) {
     // Identifiers in double quotes that name no column are read as text by older queries.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_extended_result_codes(handle, 0);
+    // A sort or an index over millions of rows runs inside one step; the window still repaints.
+    sqlite3_progress_handler(
+        handle, 20000,
+        [](void*) -> int {
+            YieldFromEngine();
+            return 0;
+        },
+        nullptr);
     db_ = handle;
     return true;
 }

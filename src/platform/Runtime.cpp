@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <vector>
 
 namespace platform {
 
@@ -48,7 +49,43 @@ void SetUnhandledExceptionHandler(std::function<void(const QString&)> handler) {
     unhandledHandler = std::move(handler);
 }
 
+namespace {
+int entryDepth = 0;
+std::vector<std::function<void()>> whenIdle;
+
+void runGuarded(const std::function<void()>& body);
+
+// Keeps count of running entry points; the outermost one runs what waited for it.
+struct EntryScope {
+    EntryScope() { ++entryDepth; }
+    ~EntryScope() {
+        if (--entryDepth > 0)
+            return;
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(whenIdle);
+        if (quitCalled)
+            return;
+        for (const auto& action : waiting)
+            if (!quitCalled)
+                runGuarded(action);
+    }
+};
+} // namespace
+
+void RunWhenIdle(std::function<void()> action) {
+    if (entryDepth == 0)
+        RunEntryPoint(action);
+    else
+        whenIdle.push_back(std::move(action));
+}
+
 void RunEntryPoint(const std::function<void()>& body) {
+    EntryScope scope;
+    runGuarded(body);
+}
+
+namespace {
+void runGuarded(const std::function<void()>& body) {
     QString failure;
     try {
         body();
@@ -73,6 +110,7 @@ void RunEntryPoint(const std::function<void()>& body) {
     }
     leaveEventLoop();
 }
+} // namespace
 
 QString EndOfLine() {
 #ifdef Q_OS_WIN
@@ -82,19 +120,22 @@ QString EndOfLine() {
 #endif
 }
 
-void YieldPoint() {
+void YieldFromEngine() {
     static QElapsedTimer sinceLast;
-    static unsigned calls = 0;
-    // Reading the clock costs more than most rows; look at it every 64 calls.
-    if ((++calls & 63u) != 0)
-        return;
-    if (!sinceLast.isValid() || sinceLast.elapsed() >= 30) {
+    if (!sinceLast.isValid() || sinceLast.elapsed() >= 50) {
         if (QCoreApplication::instance()) {
             PauseScope pause(PauseScope::Yield);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         sinceLast.restart();
     }
+}
+
+void YieldPoint() {
+    static unsigned calls = 0;
+    // Reading the clock costs more than most rows; look at it every 64 calls.
+    if ((++calls & 63u) == 0)
+        YieldFromEngine();
 }
 
 void ResetPauseStats() {

@@ -23,6 +23,10 @@ void ResetQuit(); // for tests that run several entry points in one process
 // A quit ends the event loop with status 0; any other exception goes to `unhandled` with its text.
 void RunEntryPoint(const std::function<void()>& body);
 void SetUnhandledExceptionHandler(std::function<void(const QString& message)> handler);
+// Runs `action` as an entry point of its own: now when none is running, otherwise once the running
+// one has returned (dropped if it quit). A window close that arrives at a yield point in the middle
+// of an export must not run its statements inside the export's query.
+void RunWhenIdle(std::function<void()> action);
 
 // The platform's line end ("\r\n" on Windows, "\n" elsewhere).
 QString EndOfLine();
@@ -30,6 +34,8 @@ QString EndOfLine();
 // Lets the framework repaint and handle timers without dispatching user input. Cheap enough to
 // call per row: it does real work at most every few tens of milliseconds.
 void YieldPoint();
+// The same, for the database engine's progress callback inside one long statement (a sort, an index).
+void YieldFromEngine();
 
 // Time spent in the pauses that long work makes for the window (events processed at the yield
 // point, immediate repaints), for the benchmark. Only pauses that really run are timed, so the

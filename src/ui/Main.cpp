@@ -59,7 +59,7 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         // The close event ends the program itself; the window stays until the event loop ends.
         event->ignore();
-        platform::RunEntryPoint([] { Main::Instance().Event_Close(); });
+        platform::RunWhenIdle([] { Main::Instance().Event_Close(); });
     }
 };
 
@@ -257,11 +257,10 @@ bool Main::Visible() const { return d->window->isVisible(); }
 void Main::SetVisible(bool visible) { d->window->setVisible(visible); }
 
 void Main::Refresh() {
-    if (d->sinceRepaint.isValid() && d->sinceRepaint.elapsed() < 16) {
-        // Too soon for another paint; the next pass of the event loop shows the latest text.
-        d->window->update();
+    // Paints closer together than this cost an export time and show nothing new to the eye; the
+    // notes catch up at the next pass of the event loop, which a running export makes often.
+    if (d->sinceRepaint.isValid() && d->sinceRepaint.elapsed() < 50)
         return;
-    }
     {
         platform::PauseScope pause(platform::PauseScope::Repaint);
         d->notes->Sync();
