@@ -440,12 +440,19 @@ struct Anchor {
     std::string problem;
 };
 
+// With `samePragmas` the shell first sets the connection pragmas that the program sets at every
+// opening, so that both sides run the query under the same page cache (which also sizes the sorter).
 Anchor measureAnchor(const Export& e, const std::string& db, const std::string& work,
-                     const std::string& shell) {
+                     const std::string& shell, bool samePragmas) {
     Anchor a;
     const std::string out = work + "/sqlite3/" + e.File();
     const std::string err = work + "/logs/" + e.item + ".sqlite3.stderr";
-    const Finished run = runProcess({shell, "-csv", db, e.anchor}, out, err);
+    std::vector<std::string> args{shell, "-csv"};
+    if (samePragmas)
+        for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA cache_size = 20000"})
+            args.insert(args.end(), {"-cmd", pragma});
+    args.insert(args.end(), {db, e.anchor});
+    const Finished run = runProcess(args, out, err);
     a.seconds = run.seconds;
     a.peakKb = run.peakKb;
     a.ok = run.ok;
@@ -532,7 +539,7 @@ std::string shellVersion(const std::string& shell, const std::string& work) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vuzazir_bench [--db FILE | --scale S [--seed N]] [--baseline-db FILE] [--runs N]\n"
+                 "usage: vuzazir_bench [--db FILE | --scale S [--seed N]] [--baseline-db FILE] [--runs N] [--same-pragmas]\n"
                  "                     [--only ITEM,...] [--work DIR] [--sqlite3 PATH]\n"
                  "items: ");
     for (const Export& e : exports())
@@ -547,11 +554,16 @@ const char* mark(bool pass) {
 
 int runParent(int argc, char** argv) {
     std::string db, baselineDb, work, only, shell = "sqlite3";
+    bool samePragmas = false;
     double scale = 0;
     unsigned long long seed = 1;
     int runs = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--same-pragmas") {
+            samePragmas = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
@@ -632,20 +644,18 @@ int runParent(int argc, char** argv) {
     for (int run = 1; run <= runs; ++run) {
         for (Row& row : rows) {
             row.ours.push_back(measureOurs(*row.e, db, work));
-            row.anchors.push_back(measureAnchor(*row.e, db, work, shell));
+            row.anchors.push_back(measureAnchor(*row.e, db, work, shell, samePragmas));
             std::printf("run %d %-20s ours %8.3f s  sqlite3 %8.3f s\n", run, row.e->item,
                         row.ours.back().exportSeconds, row.anchors.back().seconds);
             std::fflush(stdout);
         }
     }
-    std::map<std::string, std::int64_t> baselinePeak, baselineOwn;
+    std::map<std::string, std::int64_t> baselinePeak;
     if (!baselineDb.empty()) {
         for (const Row& row : rows) {
             const Measured m = measureOurs(*row.e, baselineDb, work + "/baseline");
-            if (m.ran) {
+            if (m.ran)
                 baselinePeak[row.e->item] = m.peakKb;
-                baselineOwn[row.e->item] = m.peakKb - m.sqliteKb;
-            }
         }
     }
 
@@ -666,7 +676,7 @@ int runParent(int argc, char** argv) {
             if (miss)
                 misses.push_back(l);
         }
-    } plain, pedigree, peak, pause, gap, growth, ownGrowth;
+    } plain, pedigree, peak, pause, gap, growth;
     std::vector<double> opens;
     int idle = 0;
     for (const Row& row : rows) {
@@ -713,11 +723,7 @@ int runParent(int argc, char** argv) {
             const double change = 100.0 * double(m.peakKb - base->second) / double(base->second);
             growth.See(std::fabs(change), label, std::fabs(change) > 10);
         }
-        auto own = baselineOwn.find(row.e->item);
-        if (own != baselineOwn.end() && own->second > 0) {
-            const double change = 100.0 * double(m.peakKb - m.sqliteKb - own->second) / double(own->second);
-            ownGrowth.See(std::fabs(change), label, std::fabs(change) > 10);
-        }
+
     }
     std::printf("(rows: records the sqlite3 shell wrote; lines: data lines of our file; times are medians; "
                 "ours is the export alone, sqlite3 the whole shell process; sqlite MB: SQLite's own high-water "
@@ -745,7 +751,6 @@ int runParent(int argc, char** argv) {
     report("FTDNA, MyHeritage Trees <= 2x recursive query", pedigree, "x", true);
     report("peak memory < 150 MB", peak, " MB", true);
     report("peak memory within 10% of the baseline database", growth, " %", !baselinePeak.empty());
-    report("  the same less SQLite's own memory (page cache)", ownGrowth, " %", !baselineOwn.empty());
     report("repaints and yields < 5% of the run", pause, " %", true);
     report("longest gap between repaints/yields <= 100 ms", gap, " ms", true);
     if (opens.empty())

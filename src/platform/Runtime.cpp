@@ -122,7 +122,7 @@ QString EndOfLine() {
 
 void YieldFromEngine() {
     static QElapsedTimer sinceLast;
-    if (!sinceLast.isValid() || sinceLast.elapsed() >= 50) {
+    if (!sinceLast.isValid() || sinceLast.elapsed() >= 40) {
         if (QCoreApplication::instance()) {
             PauseScope pause(PauseScope::Yield);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
