@@ -469,10 +469,14 @@ bool App::CreateIndex(const QString& name, const QString& target) {
 // ------------------------------------------------------------------ statements and queries
 
 std::unique_ptr<platform::RowSet> App::GetData(const QString& sql, const std::vector<QString>& params) {
+    return GetData([&] { return db->Query(sql, params); });
+}
+
+std::unique_ptr<platform::RowSet> App::GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query) {
     if (!isConnected || isClosing || !db)
         return nullptr;
     try {
-        std::unique_ptr<platform::RowSet> rows = db->Query(sql, params);
+        std::unique_ptr<platform::RowSet> rows = query();
         if (rows->AfterLastRow()) {
             rows->Close();
             return nullptr;

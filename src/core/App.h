@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // The rows of a query, or nothing for an empty result, a failed query (reported), an
     // unconnected database or a closing application. Values go in `params`, never into `sql`.
     std::unique_ptr<platform::RowSet> GetData(const QString& sql, const std::vector<QString>& params = {});
+    // The same rules for a query the caller runs itself, such as a prepared statement run again
+    // with new values.
+    std::unique_ptr<platform::RowSet> GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query);
     void GetDBFileLocation();
     platform::FileRef GetDefaultFolder();
     platform::FileRef GetOutputtFolder();
