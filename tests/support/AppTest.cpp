@@ -1,5 +1,7 @@
 #include "support/AppTest.h"
 
+#include "support/FixtureDb.h"
+
 #include "platform/Runtime.h"
 #include "ui/Main.h"
 
@@ -76,6 +78,14 @@ void AppTest::StartWithDatabase(const QString& dbPath, const QString& outputFold
     const bool quit = RunEntry([this] { app().Event_Open(); });
     ASSERT_FALSE(quit) << "the program quit while opening " << dbPath.toStdString();
     ASSERT_TRUE(app().isConnected);
+}
+
+QString AppTest::MakeDatabase(const QString& name) {
+    const QString path = Home() + "/data/" + name;
+    QDir().mkpath(Home() + "/data");
+    FixtureDb db(path);
+    db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
+    return path;
 }
 
 QString AppTest::Notes() const { return Main::Instance().Notes().Text(); }

@@ -32,6 +32,8 @@ protected:
     // Starts the program on `dbPath` (the options file names it) as the open event does; the
     // output folder setting is `outputFolder`. Expects the opening to succeed without a dialog.
     void StartWithDatabase(const QString& dbPath, const QString& outputFolder = QString());
+    // A small database file at $HOME/data/<name> with one table of its own.
+    QString MakeDatabase(const QString& name);
     QString Notes() const;
     // The notes text after the help block.
     QString NotesAfterHelp() const;

@@ -59,13 +59,6 @@ protected:
         platform::Dialogs::Install(std::move(owned));
     }
 
-    QString MakeDatabase(const QString& name) {
-        const QString path = Home() + "/data/" + name;
-        QDir().mkpath(Home() + "/data");
-        FixtureDb db(path);
-        db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
-        return path;
-    }
     QString MakeFolder(const QString& name) {
         const QString path = Home() + "/" + name;
         QDir().mkpath(path);

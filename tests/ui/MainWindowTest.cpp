@@ -64,16 +64,7 @@ QAction* entryByTexts(const QString& menuText, const QString& itemText) {
 
 } // namespace
 
-class MainWindowTest : public AppTest {
-protected:
-    QString MakeDatabase(const QString& name) {
-        const QString path = Home() + "/data/" + name;
-        QDir().mkpath(Home() + "/data");
-        FixtureDb db(path);
-        db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
-        return path;
-    }
-};
+class MainWindowTest : public AppTest {};
 
 TEST_F(MainWindowTest, AccessorCreatesOneWindowInItsStartingState) {
     EXPECT_FALSE(Main::Exists());
