@@ -127,7 +127,8 @@ CsvFile ReadCsv(const QString& path, int columns, const std::vector<int>& always
         // The record's bytes are exactly its fields, each quoted only where it must be.
         QStringList encoded;
         for (qsizetype i = 0; i < record->size(); ++i) {
-            const bool quoted = std::find(alwaysQuoted.begin(), alwaysQuoted.end(), i) != alwaysQuoted.end();
+            // The heading stands in no quotes at all.
+            const bool quoted = number > 1 && std::find(alwaysQuoted.begin(), alwaysQuoted.end(), i) != alwaysQuoted.end();
             encoded << (quoted ? TextRules::CsvQuoted(record->at(i)) : TextRules::CsvField(record->at(i)));
         }
         if (QStringView(text).mid(start, pos - start) != encoded.join(QLatin1Char(',')) + eol) {

@@ -37,7 +37,7 @@ struct CsvFile {
 // Reads a written file as the importer would: valid UTF-8 without NUL bytes, every record
 // well-formed by RFC 4180 and ended by the platform's line end, `columns` fields in each, and the
 // bytes exactly the encoding of the records with fields quoted only where they must be
-// (`alwaysQuoted` lists 0-based columns that always stand in quotes).
+// (`alwaysQuoted` lists 0-based columns that always stand in quotes below the heading).
 CsvFile ReadCsv(const QString& path, int columns, const std::vector<int>& alwaysQuoted = {});
 
 // While alive, file permissions apply to this thread even when it runs as root: the capabilities
