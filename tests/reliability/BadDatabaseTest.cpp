@@ -123,6 +123,8 @@ struct OpeningCase {
     bool permissionsApply = false;
 };
 
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
 class OpeningFailureTest : public BadDatabaseTest, public ::testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(OpeningFailureTest, ShowsTheErrorThenTheRetryQuestionAndQuitLeavesEveryFile) {
@@ -314,6 +316,8 @@ struct ExportFault {
     bool quits;
     QString notes; // what the export appends, as a pattern
 };
+
+void PrintTo(const ExportFault& c, std::ostream* os) { *os << c.name; }
 
 class ExportFaultTest : public BadDatabaseTest, public ::testing::WithParamInterface<ExportFault> {};
 
