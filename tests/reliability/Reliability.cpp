@@ -19,6 +19,8 @@
 #ifdef __linux__
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -147,23 +149,33 @@ CsvFile ReadCsv(const QString& path, int columns, const std::vector<int>& always
 namespace {
 const int kOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
 
-// A folder without write permission that refuses a new file proves that permissions apply.
-bool readOnlyFolderRefuses(QString& why) {
+// A folder without write permission that refuses a new file, and a folder without any permission
+// that hides what it holds from stat() and access(), prove that permissions apply.
+bool permissionsRefuse(QString& why) {
     QTemporaryDir dir;
-    const QByteArray folder = QFile::encodeName(dir.path() + QStringLiteral("/locked"));
-    if (::mkdir(folder.constData(), 0555) != 0) {
-        why = QStringLiteral("cannot make a probe folder");
+    const QByteArray locked = QFile::encodeName(dir.path() + QStringLiteral("/locked"));
+    const QByteArray hidden = QFile::encodeName(dir.path() + QStringLiteral("/hidden"));
+    const QByteArray inside = hidden + "/file";
+    if (::mkdir(locked.constData(), 0555) != 0 || ::mkdir(hidden.constData(), 0700) != 0 ||
+        ::close(::open(inside.constData(), O_WRONLY | O_CREAT, 0644)) != 0 || ::chmod(hidden.constData(), 0) != 0) {
+        why = QStringLiteral("cannot make the probe folders");
         return false;
     }
-    const QByteArray file = folder + "/probe";
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT, 0644);
+    const QByteArray probe = locked + "/probe";
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
     if (fd >= 0) {
         ::close(fd);
-        ::unlink(file.constData());
+        ::unlink(probe.constData());
         why = QStringLiteral("a folder without write permission still takes new files");
     }
-    ::chmod(folder.constData(), 0755);
-    return fd < 0;
+    struct stat info;
+    const bool hiddenFromStat = ::stat(inside.constData(), &info) != 0;
+    const bool hiddenFromAccess = ::access(inside.constData(), F_OK) != 0;
+    if (!hiddenFromStat || !hiddenFromAccess)
+        why = QStringLiteral("a file in a folder without permissions can still be seen");
+    ::chmod(locked.constData(), 0755);
+    ::chmod(hidden.constData(), 0755);
+    return fd < 0 && hiddenFromStat && hiddenFromAccess;
 }
 } // namespace
 
@@ -183,13 +195,21 @@ PermissionsApply::PermissionsApply() {
             return;
         }
         dropped_ = true;
+        // access() checks with the real user id, and for root it would take the overrides back
+        // from the permitted set unless this bit is set.
+        savedSecurebits_ = ::prctl(PR_GET_SECUREBITS);
+        if (savedSecurebits_ >= 0 &&
+            ::prctl(PR_SET_SECUREBITS, static_cast<unsigned long>(savedSecurebits_ | SECBIT_NO_SETUID_FIXUP)) != 0)
+            savedSecurebits_ = -1;
     }
-    enforced_ = readOnlyFolderRefuses(whyNot_);
+    enforced_ = permissionsRefuse(whyNot_);
 }
 
 PermissionsApply::~PermissionsApply() {
     if (!dropped_)
         return;
+    if (savedSecurebits_ >= 0)
+        ::prctl(PR_SET_SECUREBITS, static_cast<unsigned long>(savedSecurebits_));
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2];
     std::memcpy(data, saved_, sizeof data);

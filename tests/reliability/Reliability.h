@@ -41,20 +41,23 @@ struct CsvFile {
 CsvFile ReadCsv(const QString& path, int columns, const std::vector<int>& alwaysQuoted = {});
 
 // While alive, file permissions apply to this thread even when it runs as root: the capabilities
-// that override them are taken out of the effective set and given back at the end.
+// that override them are taken out of the effective set (and access() is kept from taking them
+// back) until the end.
 class PermissionsApply {
 public:
     PermissionsApply();
     ~PermissionsApply();
     PermissionsApply(const PermissionsApply&) = delete;
     PermissionsApply& operator=(const PermissionsApply&) = delete;
-    // Whether a folder without write permission really refuses a new file now.
+    // Whether permissions really apply now: a folder without write permission refuses a new file,
+    // and one without any permission hides its files.
     bool Enforced() const { return enforced_; }
     QString WhyNot() const { return whyNot_; }
 
 private:
     bool dropped_ = false;
     bool enforced_ = false;
+    int savedSecurebits_ = -1;
     QString whyNot_;
     std::uint32_t saved_[6] = {};
 };
