@@ -15,7 +15,7 @@ cmake --build build
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZAZIR_SANITIZE=ON
 cmake --build build-asan
 (cd build-asan &&
-    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+    ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")

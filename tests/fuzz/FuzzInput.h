@@ -43,8 +43,8 @@ public:
         size_t end = pos_;
         while (end < size_ && data_[end] != 0x1F)
             ++end;
-        const QString text =
-            QString::fromUtf8(reinterpret_cast<const char*>(data_ + pos_), static_cast<qsizetype>(end - pos_));
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data_ + pos_),
+                                               static_cast<qsizetype>(end - pos_));
         pos_ = end < size_ ? end + 1 : end;
         return text;
     }
@@ -61,7 +61,9 @@ private:
 };
 
 // The text as it reaches the file: NUL characters never do.
-inline QString Written(QString text) { return text.remove(QChar(0)); }
+inline QString Written(QString text) {
+    return text.remove(QChar(0));
+}
 
 // Writes the lines as a file is written and reads the bytes back as records.
 inline std::optional<std::vector<QStringList>> WriteAndRead(const QStringList& lines) {

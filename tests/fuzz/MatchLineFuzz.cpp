@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.RelativeId1 = in.Text();
     m.RelativeId2 = in.Text();
 
-    const QStringList expected{Fuzz::Written(m.RelativeId1),     Fuzz::Written(m.RelativeId2),
-                               TextRules::FormatInteger(m.Chr),  TextRules::FormatInteger(m.StartPoint),
+    const QStringList expected{Fuzz::Written(m.RelativeId1),         Fuzz::Written(m.RelativeId2),
+                               TextRules::FormatInteger(m.Chr),      TextRules::FormatInteger(m.StartPoint),
                                TextRules::FormatInteger(m.EndPoint), TextRules::FormatOneDecimal(m.cMs),
                                TextRules::FormatInteger(m.SNPs)};
     const auto records = Fuzz::WriteAndRead({m.toHeader(), m.toCSV()});

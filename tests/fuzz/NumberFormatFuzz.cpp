@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextRules::AppendOneDecimal(appended, real);
     TextRules::AppendWhole(appended, real);
     TextRules::AppendInteger(appended, integer);
-    Fuzz::Check(appended == QStringLiteral("x") + TextRules::FormatOneDecimal(real) + TextRules::FormatWhole(real) +
-                                TextRules::FormatInteger(integer));
+    Fuzz::Check(appended == QStringLiteral("x") + TextRules::FormatOneDecimal(real) +
+                                TextRules::FormatWhole(real) + TextRules::FormatInteger(integer));
     return 0;
 }

@@ -13,7 +13,9 @@ bool blankAtAnEnd(const QString& text) {
     return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
 }
 
-qsizetype codePoints(const QString& text) { return text.toUcs4().size(); }
+qsizetype codePoints(const QString& text) {
+    return text.toUcs4().size();
+}
 
 } // namespace
 
@@ -30,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!alnum.contains(QStringLiteral("  ")));
     Check(!blankAtAnEnd(alnum));
     for (const uint c : alnum.toUcs4())
-        Check((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192 || c == ' ' ||
-              allowed.contains(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1), Qt::CaseInsensitive));
+        Check((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192 ||
+              c == ' ' ||
+              allowed.contains(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1),
+                               Qt::CaseInsensitive));
 
     const QString noEol = StringFunctions::NoEOL(text);
     Check(!noEol.contains(QLatin1Char('\r')) && !noEol.contains(QLatin1Char('\n')));

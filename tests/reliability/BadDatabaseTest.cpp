@@ -33,9 +33,13 @@ const QString kUnexpected =
                    "Insure that one of the files is not open in another app.");
 const QString kOptionsRemoved = QStringLiteral("removed Documents/Corvane/VantrelOptions.txt");
 
-QString eol() { return platform::EndOfLine(); }
+QString eol() {
+    return platform::EndOfLine();
+}
 
-QString unexpected(const QString& error) { return kUnexpected + eol() + eol() + error; }
+QString unexpected(const QString& error) {
+    return kUnexpected + eol() + eol() + error;
+}
 
 // Another program's connection holding an exclusive transaction until it is dropped.
 std::shared_ptr<platform::Connection> lockExclusively(const QString& path) {
@@ -57,8 +61,9 @@ std::vector<qint64> pagesOf(const QString& path, const QString& table, const QSt
     platform::Connection db;
     db.Open(path);
     std::vector<qint64> pages;
-    auto rows = db.Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno"),
-                         {table, kind});
+    auto rows =
+        db.Query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno"),
+                 {table, kind});
     for (; !rows->AfterLastRow(); rows->MoveToNextRow())
         pages.push_back(rows->Integer(0));
     return pages;
@@ -75,7 +80,9 @@ void overwritePage(const QString& path, qint64 page, char fill) {
     file.write(bytes);
 }
 
-void truncateTo(const QString& path, qint64 bytes) { ASSERT_TRUE(QFile::resize(path, bytes)); }
+void truncateTo(const QString& path, qint64 bytes) {
+    ASSERT_TRUE(QFile::resize(path, bytes));
+}
 
 QByteArray noise(int bytes) {
     std::mt19937 random(8);
@@ -88,7 +95,8 @@ QByteArray noise(int bytes) {
 // Twenty thousand shared-match rows fill a few hundred pages of GM_ICW.
 const QString kManyIcws = QStringLiteral(
     "INSERT INTO GM_ICW (kita, kitb, totalCM) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-    " WHERE i < 20000) SELECT printf('A%08d-long-enough-key', i), printf('B%08d-long-enough-key', i), i FROM n");
+    " WHERE i < 20000) SELECT printf('A%08d-long-enough-key', i), printf('B%08d-long-enough-key', i), i FROM "
+    "n");
 
 class BadDatabaseTest : public MatchExportTest {
 public:
@@ -110,7 +118,9 @@ public:
     }
 
     // The open event on the stored database; true when the program quit.
-    bool Reopen() { return RunEntry([this] { app().Event_Open(); }); }
+    bool Reopen() {
+        return RunEntry([this] { app().Event_Open(); });
+    }
 };
 
 // ------------------------------------------------------------------ files that do not open
@@ -123,7 +133,9 @@ struct OpeningCase {
     bool permissionsApply = false;
 };
 
-void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpeningFailureTest : public BadDatabaseTest, public ::testing::WithParamInterface<OpeningCase> {};
 
@@ -133,7 +145,8 @@ TEST_P(OpeningFailureTest, ShowsTheErrorThenTheRetryQuestionAndQuitLeavesEveryFi
     if (c.permissionsApply) {
         permissions = std::make_unique<Reliability::PermissionsApply>();
         if (!permissions->Enforced())
-            GTEST_SKIP() << "file permissions cannot be enforced here: " << permissions->WhyNot().toStdString();
+            GTEST_SKIP() << "file permissions cannot be enforced here: "
+                         << permissions->WhyNot().toStdString();
     }
     std::shared_ptr<void> held = c.make(*this, DbPath());
     WriteEarlierFiles();
@@ -152,52 +165,61 @@ TEST_P(OpeningFailureTest, ShowsTheErrorThenTheRetryQuestionAndQuitLeavesEveryFi
 }
 
 std::shared_ptr<void> writeText(BadDatabaseTest&, const QString& path) {
-    WriteBytes(path, QByteArray("Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment\r\n").repeated(200));
+    WriteBytes(
+        path,
+        QByteArray("Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment\r\n").repeated(200));
     return nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadDatabases, OpeningFailureTest,
-    ::testing::Values(
-        OpeningCase{"TextFile", writeText, "file is not a database"},
-        OpeningCase{"RandomBytes",
-                    [](BadDatabaseTest&, const QString& path) {
-                        WriteBytes(path, noise(64 * 1024));
-                        return std::shared_ptr<void>();
-                    },
-                    "file is not a database"},
-        // A true header followed by noise: the schema cannot be read.
-        OpeningCase{"HeaderThenNoise",
-                    [](BadDatabaseTest& t, const QString& path) {
-                        t.Build({}, {});
-                        QByteArray bytes = ReadBytes(path).left(100);
-                        bytes += noise(static_cast<int>(QFileInfo(path).size()) - 100);
-                        WriteBytes(path, bytes);
-                        return std::shared_ptr<void>();
-                    },
-                    "database disk image is malformed"},
-        // Half of the pages cut away: the header names more pages than the file holds.
-        OpeningCase{"TruncatedToHalf",
-                    [](BadDatabaseTest& t, const QString& path) {
-                        t.Build({}, {kManyIcws});
-                        truncateTo(path, QFileInfo(path).size() / 2 / pageSize(path) * pageSize(path));
-                        return std::shared_ptr<void>();
-                    },
-                    "database disk image is malformed"},
-        OpeningCase{"LockedByAnotherProgram",
-                    [](BadDatabaseTest&, const QString& path) -> std::shared_ptr<void> {
-                        { FixtureDb db(path); db.Exec("CREATE TABLE Other (x)"); }
-                        return lockExclusively(path);
-                    },
-                    "database is locked"},
-        // The tables cannot be added to a file the user may only read.
-        OpeningCase{"ReadOnlyWithoutTheTables",
-                    [](BadDatabaseTest&, const QString& path) {
-                        { FixtureDb db(path); db.Exec("CREATE TABLE Other (x)"); }
-                        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-                        return std::shared_ptr<void>();
-                    },
-                    "attempt to write a readonly database", true}),
+    ::testing::Values(OpeningCase{"TextFile", writeText, "file is not a database"},
+                      OpeningCase{"RandomBytes",
+                                  [](BadDatabaseTest&, const QString& path) {
+                                      WriteBytes(path, noise(64 * 1024));
+                                      return std::shared_ptr<void>();
+                                  },
+                                  "file is not a database"},
+                      // A true header followed by noise: the schema cannot be read.
+                      OpeningCase{"HeaderThenNoise",
+                                  [](BadDatabaseTest& t, const QString& path) {
+                                      t.Build({}, {});
+                                      QByteArray bytes = ReadBytes(path).left(100);
+                                      bytes += noise(static_cast<int>(QFileInfo(path).size()) - 100);
+                                      WriteBytes(path, bytes);
+                                      return std::shared_ptr<void>();
+                                  },
+                                  "database disk image is malformed"},
+                      // Half of the pages cut away: the header names more pages than the file holds.
+                      OpeningCase{"TruncatedToHalf",
+                                  [](BadDatabaseTest& t, const QString& path) {
+                                      t.Build({}, {kManyIcws});
+                                      truncateTo(path, QFileInfo(path).size() / 2 / pageSize(path) *
+                                                           pageSize(path));
+                                      return std::shared_ptr<void>();
+                                  },
+                                  "database disk image is malformed"},
+                      OpeningCase{"LockedByAnotherProgram",
+                                  [](BadDatabaseTest&, const QString& path) -> std::shared_ptr<void> {
+                                      {
+                                          FixtureDb db(path);
+                                          db.Exec("CREATE TABLE Other (x)");
+                                      }
+                                      return lockExclusively(path);
+                                  },
+                                  "database is locked"},
+                      // The tables cannot be added to a file the user may only read.
+                      OpeningCase{"ReadOnlyWithoutTheTables",
+                                  [](BadDatabaseTest&, const QString& path) {
+                                      {
+                                          FixtureDb db(path);
+                                          db.Exec("CREATE TABLE Other (x)");
+                                      }
+                                      QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup |
+                                                                      QFile::ReadOther);
+                                      return std::shared_ptr<void>();
+                                  },
+                                  "attempt to write a readonly database", true}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
 
 // The other program finishes while the question is up: "Yes" opens the file.
@@ -269,32 +291,34 @@ TEST_F(BadDatabaseTest, ReadOnlyFileWithItsTablesExportsAsUsual) {
 // Tables of a newer product: more columns, in another order. The columns are found by name, so
 // the lines are those of the usual schema.
 TEST_F(BadDatabaseTest, NewerSchemaWithMoreColumnsWritesTheSameLines) {
-    Build({"CREATE TABLE MH_Match (Id integer primary key, addedFirst varchar, largestCM float, name varchar,"
-           " matchid varchar, testid varchar, totalCM float, gender varchar, num_segments integer,"
-           " tree_url varchar, manager varchar, person_url varchar, addedLast blob)",
-           "CREATE TABLE MH_Chromo (Id integer primary key, snps integer, cm float, end integer,"
-           " start integer, chromosome integer, guid2 varchar, guid1 varchar, extra1 varchar, extra2 float)",
-           "CREATE TABLE Ancestry_ICW (Id integer primary key, numSharedSegments integer, icwid varchar,"
-           " matchid varchar, sharedCentimorgans float, newer varchar)",
-           "CREATE TABLE Ancestry_matchTrees (Id integer primary key, newer varchar, relid varchar,"
-           " deathplace varchar, birthplace varchar, deathdate varchar, birthdate varchar, given varchar,"
-           " surname varchar, matchid varchar)"},
-          {"INSERT INTO MH_Match (addedFirst, largestCM, name, matchid, testid, totalCM, gender, num_segments,"
-           " tree_url, manager, addedLast) VALUES ('x', 20.04, 'ann lee', 'M1', 'T1', 55.56, 'female', 4,"
-           " 'http://t', 'bob', X'00ff')",
-           "INSERT INTO MH_Chromo (snps, cm, end, start, chromosome, guid2, guid1, extra1, extra2)"
-           " VALUES (900, 7.26, 2000, 1000, 3, 'G2', 'G1', 'e', 1.5)",
-           "INSERT INTO Ancestry_ICW (numSharedSegments, icwid, matchid, sharedCentimorgans, newer)"
-           " VALUES (2, 'I1', 'M1', 33.33, 'n')",
-           "INSERT INTO Ancestry_matchTrees (newer, relid, deathplace, birthplace, deathdate, birthdate, given,"
-           " surname, matchid) VALUES ('n', '5', 'Kent', 'York, UK', '1901', 'abt 1850', 'Ann', 'Lee', 'M1')"});
+    Build(
+        {"CREATE TABLE MH_Match (Id integer primary key, addedFirst varchar, largestCM float, name varchar,"
+         " matchid varchar, testid varchar, totalCM float, gender varchar, num_segments integer,"
+         " tree_url varchar, manager varchar, person_url varchar, addedLast blob)",
+         "CREATE TABLE MH_Chromo (Id integer primary key, snps integer, cm float, end integer,"
+         " start integer, chromosome integer, guid2 varchar, guid1 varchar, extra1 varchar, extra2 float)",
+         "CREATE TABLE Ancestry_ICW (Id integer primary key, numSharedSegments integer, icwid varchar,"
+         " matchid varchar, sharedCentimorgans float, newer varchar)",
+         "CREATE TABLE Ancestry_matchTrees (Id integer primary key, newer varchar, relid varchar,"
+         " deathplace varchar, birthplace varchar, deathdate varchar, birthdate varchar, given varchar,"
+         " surname varchar, matchid varchar)"},
+        {"INSERT INTO MH_Match (addedFirst, largestCM, name, matchid, testid, totalCM, gender, num_segments,"
+         " tree_url, manager, addedLast) VALUES ('x', 20.04, 'ann lee', 'M1', 'T1', 55.56, 'female', 4,"
+         " 'http://t', 'bob', X'00ff')",
+         "INSERT INTO MH_Chromo (snps, cm, end, start, chromosome, guid2, guid1, extra1, extra2)"
+         " VALUES (900, 7.26, 2000, 1000, 3, 'G2', 'G1', 'e', 1.5)",
+         "INSERT INTO Ancestry_ICW (numSharedSegments, icwid, matchid, sharedCentimorgans, newer)"
+         " VALUES (2, 'I1', 'M1', 33.33, 'n')",
+         "INSERT INTO Ancestry_matchTrees (newer, relid, deathplace, birthplace, deathdate, birthdate, given,"
+         " surname, matchid) VALUES ('n', '5', 'Kent', 'York, UK', '1901', 'abt 1850', 'Ann', 'Lee', 'M1')"});
     EXPECT_FALSE(Reopen());
     ASSERT_TRUE(app().isConnected);
     for (const char* item : {"MyHeritageRelatives", "MyHeritageSegments", "OtherICWs", "OtherTrees"})
         Choose(item);
     EXPECT_EQ(ReadBytes(OutFile("MyHeritage_Relatives.csv")).split('\n').value(1).trimmed(),
               "T1,M1,Ann Lee,Bob,F,,,,,55.6,4,20.0,http://t,,,,,");
-    EXPECT_EQ(ReadBytes(OutFile("MyHeritage_Segments.csv")).split('\n').value(1).trimmed(), "G1,G2,3,1000,2000,7.3,900");
+    EXPECT_EQ(ReadBytes(OutFile("MyHeritage_Segments.csv")).split('\n').value(1).trimmed(),
+              "G1,G2,3,1000,2000,7.3,900");
     EXPECT_EQ(ReadBytes(OutFile("Other_ICWs.csv")).split('\n').value(1).trimmed(), "M1,I1,33.3,2,0.0");
     EXPECT_EQ(ReadBytes(OutFile("Other_Trees.csv")).split('\n').value(1).trimmed(),
               "M1,5,Ann Lee,Ann,Lee,1850,\"York, UK\",1901,\"Kent\"");
@@ -317,7 +341,9 @@ struct ExportFault {
     QString notes; // what the export appends, as a pattern
 };
 
-void PrintTo(const ExportFault& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExportFault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExportFaultTest : public BadDatabaseTest, public ::testing::WithParamInterface<ExportFault> {};
 
@@ -341,10 +367,13 @@ TEST_P(ExportFaultTest, EndsInItsPathAndLeavesEveryOutputFile) {
     EXPECT_EQ(platform::QuitWasCalled(), c.quits);
     EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.notes)).match(notes).hasMatch())
         << notes.toStdString();
-    EXPECT_EQ(Differences(before, TakePicture(Home())), c.quits ? QStringList{kOptionsRemoved} : QStringList{});
+    EXPECT_EQ(Differences(before, TakePicture(Home())),
+              c.quits ? QStringList{kOptionsRemoved} : QStringList{});
 }
 
-QString writing(const char* file) { return QRegularExpression::escape(QStringLiteral("Writing to %1 ").arg(QLatin1String(file)) + eol()); }
+QString writing(const char* file) {
+    return QRegularExpression::escape(QStringLiteral("Writing to %1 ").arg(QLatin1String(file)) + eol());
+}
 
 QString nothingFound(const char* file, const char* message) {
     return writing(file) + QRegularExpression::escape(QLatin1String(message) + eol() + "----------" + eol());
@@ -360,7 +389,8 @@ std::vector<ExportFault> ExportFaults() {
          [](const QString& path) {
              platform::Connection db;
              db.Open(path);
-             const qint64 root = db.Query("SELECT rootpage FROM sqlite_master WHERE name = 'MH_Match'")->Integer(0);
+             const qint64 root =
+                 db.Query("SELECT rootpage FROM sqlite_master WHERE name = 'MH_Match'")->Integer(0);
              db.Close();
              overwritePage(path, root, 'x');
          },
@@ -426,7 +456,8 @@ std::vector<ExportFault> ExportFaults() {
          {unexpected("Column \"deathplace\" not found")},
          true,
          writing("FTDNA_Trees.csv") +
-             QRegularExpression::escape("May take a while to process as the ahnentafels need to be constructed" + eol())},
+             QRegularExpression::escape(
+                 "May take a while to process as the ahnentafels need to be constructed" + eol())},
         {"StoredTreesColumnMissing",
          {"CREATE TABLE Ancestry_matchTrees (Id integer primary key, matchid varchar, surname varchar,"
           " given varchar, birthdate varchar, deathdate varchar, birthplace varchar, deathplace varchar)"},

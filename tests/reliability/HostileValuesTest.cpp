@@ -49,10 +49,26 @@ const Kind kKinds[] = {
 };
 
 const char* const kTables[] = {
-    "MeAnd23W_Relatives", "FTDNA_Matches2", "GM_Kit",        "GM_Match",   "MH_Match",
-    "Ancestry_matchGroups", "Ancestry_MatchProfile", "MeAnd23W_ICW", "FTDNA_ICW2", "GM_ICW",
-    "MH_ICW",             "Ancestry_ICW",   "MeAnd23W_FIANew", "FTDNA_Chromo2", "GM_Segment",
-    "MH_Chromo",          "VantrelTree",    "VantrelIndividual", "MH_Ancestors", "Ancestry_matchTrees",
+    "MeAnd23W_Relatives",
+    "FTDNA_Matches2",
+    "GM_Kit",
+    "GM_Match",
+    "MH_Match",
+    "Ancestry_matchGroups",
+    "Ancestry_MatchProfile",
+    "MeAnd23W_ICW",
+    "FTDNA_ICW2",
+    "GM_ICW",
+    "MH_ICW",
+    "Ancestry_ICW",
+    "MeAnd23W_FIANew",
+    "FTDNA_Chromo2",
+    "GM_Segment",
+    "MH_Chromo",
+    "VantrelTree",
+    "VantrelIndividual",
+    "MH_Ancestors",
+    "Ancestry_matchTrees",
 };
 
 const QString kTenMegabytes = QStringLiteral("replace(hex(zeroblob(2000000)), '00', 'ab, ' || char(10))");
@@ -80,7 +96,8 @@ protected:
                 for (int i = 0; i < columns.size(); ++i)
                     values << QStringLiteral("v");
                 db.Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4 AS v)")
-                            .arg(QLatin1String(table), columns.join(','), values.join(','), QLatin1String(kind.value)));
+                            .arg(QLatin1String(table), columns.join(','), values.join(','),
+                                 QLatin1String(kind.value)));
             }
             db.Insert(QLatin1String(table), columns,
                       {std::vector<QVariant>(static_cast<size_t>(columns.size()), QVariant(std::nan("")))});
@@ -121,16 +138,21 @@ protected:
     }
 };
 
-const QStringList kRelativeHeading = QString(
-    "Profile Key,Relative Key,Relative Name,Contact Name,Gender,Side,Email,Maternal Halogroup,Paternal_Halogroup,"
-    "Shared cMs,Segments,Longest Segment,Family Tree URL,Profile URL,Notes,Hertiage,Family Locations,Surnames")
+const QStringList kRelativeHeading = QString("Profile Key,Relative Key,Relative Name,Contact "
+                                             "Name,Gender,Side,Email,Maternal Halogroup,Paternal_Halogroup,"
+                                             "Shared cMs,Segments,Longest Segment,Family Tree URL,Profile "
+                                             "URL,Notes,Hertiage,Family Locations,Surnames")
                                          .split(',');
-const QStringList kIcwHeading = QString("Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment").split(',');
-const QStringList kSegmentHeading = QString("Relative Key 1,Relative Key 2,Chr,Start Point,End Point,cMs,SNPs").split(',');
+const QStringList kIcwHeading =
+    QString("Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment").split(',');
+const QStringList kSegmentHeading =
+    QString("Relative Key 1,Relative Key 2,Chr,Start Point,End Point,cMs,SNPs").split(',');
 const QStringList kTreeHeading =
-    QString("RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place").split(',');
+    QString("RelativeKey,Seq,Name,GivenName,Surname,Birth Year,Birth Place,Death Year,Death Place")
+        .split(',');
 
-const Reliability::CsvFile* recordsOf(const std::map<QString, Reliability::CsvFile>& files, const char* file) {
+const Reliability::CsvFile* recordsOf(const std::map<QString, Reliability::CsvFile>& files,
+                                      const char* file) {
     auto found = files.find(QLatin1String(file));
     return found == files.end() ? nullptr : &found->second;
 }
@@ -178,7 +200,8 @@ TEST_F(HostileValuesTest, ValuesReadAsTheDatabaseConvertsThem) {
         {"0x1F", "0x1F", "0.0", "0", "0.0"},
         // 64-bit extremes: the count goes through a double, as the format asks.
         {"9223372036854775807", "9223372036854775807", "9223372036854775808.0", "9223372036854775808", "0.0"},
-        {"-9223372036854775808", "-9223372036854775808", "-9223372036854775808.0", "-9223372036854775808", "0.0"},
+        {"-9223372036854775808", "-9223372036854775808", "-9223372036854775808.0", "-9223372036854775808",
+         "0.0"},
         // SQLite stores a NaN as NULL.
         {"", "", "0.0", "0", "0.0"},
         // NUL characters never reach the file; the rest of the text does.
@@ -190,7 +213,8 @@ TEST_F(HostileValuesTest, ValuesReadAsTheDatabaseConvertsThem) {
     const QString replacement(QChar(0xFFFD));
     bool replaced = false;
     for (const QStringList& r : icws->records)
-        replaced |= r.value(0).startsWith("A" + replacement + "(" + replacement + "B") && r.value(1) == r.value(0);
+        replaced |=
+            r.value(0).startsWith("A" + replacement + "(" + replacement + "B") && r.value(1) == r.value(0);
     EXPECT_TRUE(replaced);
 }
 

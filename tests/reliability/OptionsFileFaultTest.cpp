@@ -21,8 +21,12 @@ namespace {
 
 using platform::DialogButton;
 
-QString eol() { return platform::EndOfLine(); }
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString eol() {
+    return platform::EndOfLine();
+}
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 const QString kAskForDatabase = QStringLiteral("Select Open to select an existing database or Quit to exit.");
 
@@ -46,7 +50,9 @@ struct OptionsFault {
     bool permissionsApply = false;
 };
 
-void PrintTo(const OptionsFault& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OptionsFault& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadOptionsTest : public OptionsFileFaultTest, public ::testing::WithParamInterface<OptionsFault> {};
 
@@ -60,7 +66,8 @@ TEST_P(BadOptionsTest, AsksForTheDatabaseAndWritesToTheProgramsFolder) {
         QFile::setPermissions(Locked(), QFileDevice::Permissions());
         permissions = std::make_unique<Reliability::PermissionsApply>();
         if (!permissions->Enforced())
-            GTEST_SKIP() << "file permissions cannot be enforced here: " << permissions->WhyNot().toStdString();
+            GTEST_SKIP() << "file permissions cannot be enforced here: "
+                         << permissions->WhyNot().toStdString();
     }
     WriteBytes(OptionsPath(), c.bytes(*this));
     dialogs->Press(DialogButton::Action); // "Open"
@@ -86,24 +93,23 @@ QByteArray noise(int bytes) {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OptionsFile, BadOptionsTest,
-    ::testing::Values(
-        // Bytes of every value: NUL characters, line ends of every kind, no valid UTF-8.
-        OptionsFault{"Garbage", [](const OptionsFileFaultTest&) { return noise(4096); }},
-        OptionsFault{"MegabyteLines",
-                     [](const OptionsFileFaultTest&) {
-                         const QByteArray line(1 << 20, 'x');
-                         return line + "\n/" + line + "\n/" + line + "\n";
-                     }},
-        OptionsFault{"PathsIntoAFolderTheUserCannotRead",
-                     [](const OptionsFileFaultTest& t) {
-                         return ("Vantrel.db\n" + native(t.Locked() + "/Vantrel.db") + "\n" + native(t.Locked() + "/out") +
-                                 "\n")
-                             .toUtf8();
-                     },
-                     true}),
-    [](const ::testing::TestParamInfo<OptionsFault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(OptionsFile, BadOptionsTest,
+                         ::testing::Values(
+                             // Bytes of every value: NUL characters, line ends of every kind, no valid UTF-8.
+                             OptionsFault{"Garbage", [](const OptionsFileFaultTest&) { return noise(4096); }},
+                             OptionsFault{"MegabyteLines",
+                                          [](const OptionsFileFaultTest&) {
+                                              const QByteArray line(1 << 20, 'x');
+                                              return line + "\n/" + line + "\n/" + line + "\n";
+                                          }},
+                             OptionsFault{"PathsIntoAFolderTheUserCannotRead",
+                                          [](const OptionsFileFaultTest& t) {
+                                              return ("Vantrel.db\n" + native(t.Locked() + "/Vantrel.db") +
+                                                      "\n" + native(t.Locked() + "/out") + "\n")
+                                                  .toUtf8();
+                                          },
+                                          true}),
+                         [](const ::testing::TestParamInfo<OptionsFault>& info) { return info.param.name; });
 
 TEST_F(OptionsFileFaultTest, OptionsFileTheUserCannotReadEndsWithItsMessage) {
     WriteOptions({"Vantrel.db", native(Database()), ""});

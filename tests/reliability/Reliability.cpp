@@ -73,7 +73,8 @@ Picture TakePicture(const QString& root) {
         }
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(&file);
-        picture.insert(relative, QByteArray::number(file.size()) + " bytes " + hash.result().toHex().left(16));
+        picture.insert(relative,
+                       QByteArray::number(file.size()) + " bytes " + hash.result().toHex().left(16));
     }
     return picture;
 }
@@ -130,7 +131,8 @@ CsvFile ReadCsv(const QString& path, int columns, const std::vector<int>& always
         QStringList encoded;
         for (qsizetype i = 0; i < record->size(); ++i) {
             // The heading stands in no quotes at all.
-            const bool quoted = number > 1 && std::find(alwaysQuoted.begin(), alwaysQuoted.end(), i) != alwaysQuoted.end();
+            const bool quoted =
+                number > 1 && std::find(alwaysQuoted.begin(), alwaysQuoted.end(), i) != alwaysQuoted.end();
             encoded << (quoted ? TextRules::CsvQuoted(record->at(i)) : TextRules::CsvField(record->at(i)));
         }
         if (QStringView(text).mid(start, pos - start) != encoded.join(QLatin1Char(',')) + eol) {
@@ -157,7 +159,8 @@ bool permissionsRefuse(QString& why) {
     const QByteArray hidden = QFile::encodeName(dir.path() + QStringLiteral("/hidden"));
     const QByteArray inside = hidden + "/file";
     if (::mkdir(locked.constData(), 0555) != 0 || ::mkdir(hidden.constData(), 0700) != 0 ||
-        ::close(::open(inside.constData(), O_WRONLY | O_CREAT, 0644)) != 0 || ::chmod(hidden.constData(), 0) != 0) {
+        ::close(::open(inside.constData(), O_WRONLY | O_CREAT, 0644)) != 0 ||
+        ::chmod(hidden.constData(), 0) != 0) {
         why = QStringLiteral("cannot make the probe folders");
         return false;
     }
@@ -199,7 +202,8 @@ PermissionsApply::PermissionsApply() {
         // from the permitted set unless this bit is set.
         savedSecurebits_ = ::prctl(PR_GET_SECUREBITS);
         if (savedSecurebits_ >= 0 &&
-            ::prctl(PR_SET_SECUREBITS, static_cast<unsigned long>(savedSecurebits_ | SECBIT_NO_SETUID_FIXUP)) != 0)
+            ::prctl(PR_SET_SECUREBITS,
+                    static_cast<unsigned long>(savedSecurebits_ | SECBIT_NO_SETUID_FIXUP)) != 0)
             savedSecurebits_ = -1;
     }
     enforced_ = permissionsRefuse(whyNot_);

@@ -25,11 +25,14 @@ const QString kUnexpected =
     QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
                    "Insure that one of the files is not open in another app.");
 
-QString eol() { return platform::EndOfLine(); }
+QString eol() {
+    return platform::EndOfLine();
+}
 
 QString numbered(const QString& insertSelect, int rows) {
     return insertSelect.arg(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(rows));
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(rows));
 }
 
 // Exports of both kinds of run, with enough rows that a file outgrows a few kilobytes: the large
@@ -44,24 +47,28 @@ std::vector<Target> Targets() {
     return {
         {"GedMatchICWs",
          "GedMatch_ICWs.csv",
-         {numbered("INSERT INTO GM_ICW (kita, kitb, totalCM) %1SELECT printf('A%08d', i), printf('B%08d', i), i FROM n",
+         {numbered("INSERT INTO GM_ICW (kita, kitb, totalCM) %1SELECT printf('A%08d', i), printf('B%08d', "
+                   "i), i FROM n",
                    40000)}},
         {"MyHeritageRelatives",
          "MyHeritage_Relatives.csv",
-         {numbered("INSERT INTO MH_Match (testid, matchid, name, totalCM) %1SELECT 'T', 'M' || i, 'ann lee', i FROM n",
+         {numbered("INSERT INTO MH_Match (testid, matchid, name, totalCM) %1SELECT 'T', 'M' || i, 'ann lee', "
+                   "i FROM n",
                    300)}},
         // The pedigree run creates its file before its query.
         {"FTDNATrees",
          "FTDNA_Trees.csv",
          {numbered("INSERT INTO VantrelTree (matchID, source) %1SELECT 'M' || i, 'FTDNA' FROM n", 300),
-          numbered("INSERT INTO VantrelIndividual (matchid, personId, given, surname) %1SELECT 'M' || i, 'P' || i,"
-                   " 'Ann', 'Lee' FROM n",
-                   300)}},
+          numbered(
+              "INSERT INTO VantrelIndividual (matchid, personId, given, surname) %1SELECT 'M' || i, 'P' || i,"
+              " 'Ann', 'Lee' FROM n",
+              300)}},
         {"OtherTrees",
          "Other_Trees.csv",
-         {numbered("INSERT INTO Ancestry_matchTrees (matchid, relid, given, surname, birthplace) %1SELECT 'M' || i,"
-                   " '1', 'Ann', 'Lee', 'York' FROM n",
-                   300)}},
+         {numbered(
+             "INSERT INTO Ancestry_matchTrees (matchid, relid, given, surname, birthplace) %1SELECT 'M' || i,"
+             " '1', 'Ann', 'Lee', 'York' FROM n",
+             300)}},
     };
 }
 
@@ -74,10 +81,15 @@ struct Fault {
     std::function<QString(const QString& nativePath)> error;
 };
 
-void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
-void PrintTo(const Target& target, std::ostream* os) { *os << target.item; }
+void PrintTo(const Fault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+void PrintTo(const Target& target, std::ostream* os) {
+    *os << target.item;
+}
 
-class WriteFaultTest : public MatchExportTest, public ::testing::WithParamInterface<std::tuple<Fault, Target>> {};
+class WriteFaultTest : public MatchExportTest,
+                       public ::testing::WithParamInterface<std::tuple<Fault, Target>> {};
 
 TEST_P(WriteFaultTest, EarlierFileStaysWholeAndTheProgramEndsThroughItsErrorPath) {
     const Fault& fault = std::get<0>(GetParam());
@@ -99,9 +111,11 @@ TEST_P(WriteFaultTest, EarlierFileStaysWholeAndTheProgramEndsThroughItsErrorPath
         notes = Choose(QLatin1String(target.item));
     }
 
-    EXPECT_EQ(dialogs->Messages(), QStringList{kUnexpected + eol() + eol() + fault.error(QDir::toNativeSeparators(file))});
+    EXPECT_EQ(dialogs->Messages(),
+              QStringList{kUnexpected + eol() + eol() + fault.error(QDir::toNativeSeparators(file))});
     EXPECT_TRUE(platform::QuitWasCalled());
-    EXPECT_TRUE(notes.startsWith("Writing to " + QLatin1String(target.file) + " " + eol())) << notes.toStdString();
+    EXPECT_TRUE(notes.startsWith("Writing to " + QLatin1String(target.file) + " " + eol()))
+        << notes.toStdString();
     EXPECT_FALSE(notes.contains("written")) << notes.toStdString();
     EXPECT_EQ(Differences(before, TakePicture(Home())),
               QStringList{"removed Documents/Corvane/VantrelOptions.txt"});
@@ -109,7 +123,6 @@ TEST_P(WriteFaultTest, EarlierFileStaysWholeAndTheProgramEndsThroughItsErrorPath
         EXPECT_EQ(ReadBytes(file), earlier);
     }
 }
-
 
 const Fault kFaults[] = {
     // Room for a few kilobytes of new data: less than any of the files.
@@ -123,7 +136,8 @@ const Fault kFaults[] = {
      [](const QString& path) { return "Cannot write " + path + ": File too large"; }},
     {"FolderReadOnly",
      [](const QString& folder, const QString&, QString& skip) -> std::shared_ptr<void> {
-         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+         QFile::setPermissions(folder,
+                               QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
          auto permissions = std::make_shared<Reliability::PermissionsApply>();
          if (!permissions->Enforced())
              skip = "file permissions cannot be enforced here: " + permissions->WhyNot();
@@ -141,7 +155,8 @@ const Fault kFaults[] = {
      [](const QString& path) { return "Cannot create " + path + ": a folder of that name is in the way"; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(Targets())),
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(Targets())),
                          [](const ::testing::TestParamInfo<std::tuple<Fault, Target>>& info) {
                              return std::get<0>(info.param).name + "_" + std::get<1>(info.param).item;
                          });
@@ -157,12 +172,15 @@ TEST_F(OutputFolderTest, GoneBetweenRunsTheProgramsFolderTakesItsPlace) {
     ASSERT_TRUE(QDir(OutFolder()).removeRecursively());
     const Reliability::Picture before = TakePicture(Home());
 
-    EXPECT_EQ(Choose("GedMatchICWs"), "Writing to GedMatch_ICWs.csv " + eol() + ".1 written" + eol() + "----------" + eol());
+    EXPECT_EQ(Choose("GedMatchICWs"),
+              "Writing to GedMatch_ICWs.csv " + eol() + ".1 written" + eol() + "----------" + eol());
 
-    EXPECT_EQ(Differences(before, TakePicture(Home())), QStringList{"added Documents/Corvane/GedMatch_ICWs.csv"});
+    EXPECT_EQ(Differences(before, TakePicture(Home())),
+              QStringList{"added Documents/Corvane/GedMatch_ICWs.csv"});
     EXPECT_EQ(ReadBytes(Home() + "/Documents/Corvane/GedMatch_ICWs.csv"),
               Lines({"Relative Key 1,Relative Key 2,Total cMs,Segments,Largest Segment", "A,B,1.0,0,0.0"}));
-    EXPECT_EQ(ReadOptionsLines().value(2), QDir::toNativeSeparators(OutFolder())) << "the stored folder is kept";
+    EXPECT_EQ(ReadOptionsLines().value(2), QDir::toNativeSeparators(OutFolder()))
+        << "the stored folder is kept";
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
