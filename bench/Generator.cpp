@@ -321,7 +321,7 @@ struct Person {
     std::string id;
     std::string fatherId, motherId;
     std::string given, surname, birth, death, birthPlace, deathPlace;
-    bool male;
+    bool male = false;
 };
 
 // About sixty people; one tree in ten has a line that runs past fifteen generations, beyond what

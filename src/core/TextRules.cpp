@@ -98,6 +98,8 @@ QString CsvField(const QString& text) {
         const char16_t u = c.unicode();
         if (u == u',' || u == u'"' || u == u'\r' || u == u'\n')
             return CsvQuoted(text);
+        if (u == 0)
+            return CsvField(QString(text).remove(QChar(0)));
     }
     return text;
 }
@@ -109,7 +111,8 @@ QString CsvQuoted(const QString& text) {
     for (QChar c : text) {
         if (c == QLatin1Char('"'))
             out += QLatin1Char('"');
-        out += c;
+        if (c.unicode() != 0)
+            out += c;
     }
     out += QLatin1Char('"');
     return out;

@@ -26,7 +26,8 @@ void AppendOneDecimal(QString& out, double value);
 void AppendWhole(QString& out, double value);
 void AppendInteger(QString& out, std::int64_t value);
 // A CSV field: written as it stands unless it holds a comma, a double quote, a CR or a LF; then
-// it goes between double quotes with inner double quotes doubled.
+// it goes between double quotes with inner double quotes doubled. NUL characters are left out of
+// both: many readers take a NUL byte for the end of the text and would lose the rest of the line.
 QString CsvField(const QString& text);
 // Always between double quotes, inner double quotes doubled.
 QString CsvQuoted(const QString& text);

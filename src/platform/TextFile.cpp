@@ -84,7 +84,9 @@ TextWriter::TextWriter(const FileRef& file) : name_(file.NativePath()), eol_(End
     if (file.IsFolder())
         throw IOError(QStringLiteral("Cannot create %1: a folder of that name is in the way").arg(name_));
     auto save = std::make_unique<QSaveFile>(file.Path());
-    if (!save->open(QIODevice::WriteOnly))
+    // Unbuffered: this writer buffers itself, and a failure in a device buffer's last flush is not
+    // seen by commit(), which would then put a cut-off file in the old one's place.
+    if (!save->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw IOError(QStringLiteral("Cannot create %1: %2").arg(name_, save->errorString()));
     device_ = std::move(save);
     buffer_.reserve(kChunk + 4096);
@@ -101,11 +103,16 @@ TextWriter::~TextWriter() {
 }
 
 void TextWriter::flushBuffer() {
-    if (buffer_.empty())
-        return;
-    const qint64 size = static_cast<qint64>(buffer_.size());
-    if (device_->write(buffer_.data(), size) != size)
-        throw IOError(QStringLiteral("Cannot write %1: %2").arg(name_, device_->errorString()));
+    // A short write is no error yet; writing the rest brings the device's own error to light.
+    const char* data = buffer_.data();
+    qint64 left = static_cast<qint64>(buffer_.size());
+    while (left > 0) {
+        const qint64 written = device_->write(data, left);
+        if (written <= 0)
+            throw IOError(QStringLiteral("Cannot write %1: %2").arg(name_, device_->errorString()));
+        data += written;
+        left -= written;
+    }
     buffer_.clear();
 }
 
@@ -134,7 +141,7 @@ void TextWriter::Close() {
     flushBuffer();
     closed_ = true;
     if (auto* save = qobject_cast<QSaveFile*>(device_.get())) {
-        if (!save->commit())
+        if (!save->flush() || !save->commit())
             throw IOError(QStringLiteral("Cannot write %1: %2").arg(name_, save->errorString()));
     } else {
         device_->close();

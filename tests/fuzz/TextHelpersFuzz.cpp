@@ -1,47 +1,79 @@
 // Properties of the text helpers and of the CSV field rule under arbitrary input.
 
-#include "core/StringFunctions.h"
-#include "core/TextRules.h"
-#include "core/Utilities.h"
-#include "support/Rfc4180.h"
+#include "FuzzInput.h"
 
-#include <cstdint>
-#include <cstdlib>
+#include "core/StringFunctions.h"
+#include "core/Utilities.h"
+
+using Fuzz::Check;
 
 namespace {
-void check(bool ok) {
-    if (!ok)
-        std::abort();
+
+bool blankAtAnEnd(const QString& text) {
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
 }
+
+qsizetype codePoints(const QString& text) {
+    return text.toUcs4().size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const QString allowed = (data[0] & 1) ? QStringLiteral(",") : QStringLiteral(".");
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    Fuzz::Input in(data + 1, size - 1);
+    const QString text = in.Text();
+    const QString other = in.Text();
 
+    // Letters, digits, blanks and the allowed characters only; no double blank, no outer blank.
     const QString alnum = StringFunctions::toAlphanumeric(text, allowed);
-    check(!alnum.contains(QStringLiteral("  ")));
-    check(alnum.isEmpty() || (!alnum.front().isSpace() && !alnum.back().isSpace()));
+    Check(!alnum.contains(QStringLiteral("  ")));
+    Check(!blankAtAnEnd(alnum));
+    for (const uint c : alnum.toUcs4())
+        Check((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192 ||
+              c == ' ' ||
+              allowed.contains(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1),
+                               Qt::CaseInsensitive));
 
     const QString noEol = StringFunctions::NoEOL(text);
-    check(!noEol.contains(QLatin1Char('\r')) && !noEol.contains(QLatin1Char('\n')));
+    Check(!noEol.contains(QLatin1Char('\r')) && !noEol.contains(QLatin1Char('\n')));
+    Check(noEol == QString(text).remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(';')));
+
     const QString noQuote = StringFunctions::NoQuote(text);
-    check(!noQuote.contains(QLatin1Char('"')) && !noQuote.contains(QLatin1Char('\'')));
+    Check(noQuote == QString(text).remove(QLatin1Char('"')).remove(QLatin1Char('\'')));
+
     const QString single = Utilities::RemoveDoubleSpaces(text);
-    check(!single.contains(QStringLiteral("  ")));
-    (void)TextRules::TitleCase(text);
+    Check(!single.contains(QStringLiteral("  ")) && !blankAtAnEnd(single));
+    Check(Utilities::RemoveDoubleSpaces(single) == single);
+
+    Check(Utilities::Contains(text, text) == !text.isEmpty() && !Utilities::Contains(QString(), other));
+    (void)Utilities::DoubleQuote(text);
+
+    const QString trimmed = TextRules::Trim(text);
+    Check(!blankAtAnEnd(trimmed) && text.contains(trimmed));
+    Check(codePoints(TextRules::TitleCase(text)) == codePoints(text));
+    const QString first = TextRules::FirstCharacter(text);
+    Check(text.startsWith(first) && codePoints(first) == (text.isEmpty() ? 0 : 1));
     (void)TextRules::Upper(text);
 
-    // Split the input into fields at a byte value and check the line reads back field for field.
-    const QStringList fields = text.split(QChar(0x1F));
-    QStringList written;
-    for (const QString& f : fields)
+    // Fields split at a control character read back, minus NUL characters, from one CSV line.
+    const QStringList fields = text.split(QChar(0x1E));
+    QStringList written, expected;
+    for (const QString& f : fields) {
         written << TextRules::CsvField(f);
+        expected << Fuzz::Written(f);
+    }
     const QString line = written.join(QLatin1Char(',')) + QStringLiteral("\n");
     qsizetype pos = 0;
-    auto back = Rfc4180::ReadRecord(line, pos);
-    check(back.has_value() && *back == fields && pos == line.size());
+    const auto back = Rfc4180::ReadRecord(line, pos);
+    Check(back.has_value() && *back == expected && pos == line.size());
+    Check(!line.contains(QChar(0)));
+    // An always quoted field reads back the same way.
+    pos = 0;
+    const QString quoted = TextRules::CsvQuoted(text) + QStringLiteral("\n");
+    const auto one = Rfc4180::ReadRecord(quoted, pos);
+    Check(one.has_value() && *one == QStringList{Fuzz::Written(text)} && pos == quoted.size());
     return 0;
 }

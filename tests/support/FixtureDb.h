@@ -11,8 +11,8 @@
 
 class FixtureDb {
 public:
-    // Creates (or replaces) the file at `path`.
-    explicit FixtureDb(const QString& path);
+    // Creates (or replaces) the file at `path`; with `replace` false, opens the database there.
+    explicit FixtureDb(const QString& path, bool replace = true);
     ~FixtureDb();
     void Exec(const QString& sql);
     // Inserts rows of values into the named columns; a null QVariant is NULL, integers, doubles
