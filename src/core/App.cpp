@@ -473,6 +473,7 @@ std::unique_ptr<platform::RowSet> App::GetData(const QString& sql, const std::ve
 }
 
 std::unique_ptr<platform::RowSet> App::GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query) {
+    GetDataFailed = false;
     if (!isConnected || isClosing || !db)
         return nullptr;
     try {
@@ -483,6 +484,7 @@ std::unique_ptr<platform::RowSet> App::GetData(const std::function<std::unique_p
         }
         return rows;
     } catch (const platform::DatabaseError& e) {
+        GetDataFailed = true;
         FileMethods::myDatabaseException(QStringLiteral("App.GetData"), e.Message(), false);
         return nullptr;
     }

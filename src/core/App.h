@@ -78,6 +78,8 @@ public:
     platform::FileRef dbFile;
     std::unique_ptr<UserOptions> Options;
     bool isConnected = false;
+    // Whether the last GetData ended in a database error (reported) rather than in rows or none.
+    bool GetDataFailed = false;
     bool isClosing = false;
     bool IsAppActive = true;
     std::optional<FileType> dbType;

@@ -1,6 +1,8 @@
 #include "support/AppTest.h"
 #include "support/FixtureDb.h"
 
+#include "reliability/Reliability.h"
+
 #include "platform/Database.h"
 #include "ui/Main.h"
 
@@ -124,8 +126,10 @@ TEST_F(SchemaTest, ReadOnlyDatabaseWithEverythingInPlaceStillOpens) {
     StartWithDatabase(dbPath());
     Main::DestroyInstance();
     app().db.reset();
+    Reliability::PermissionsApply permissions;
+    if (!permissions.Enforced())
+        GTEST_SKIP() << "file permissions cannot be enforced here: " << permissions.WhyNot().toStdString();
     QFile::setPermissions(dbPath(), QFile::ReadOwner);
-    if (QFileInfo(dbPath()).isWritable())
-        GTEST_SKIP() << "running as a user who can write any file";
     EXPECT_TRUE(app().OpenDatabase());
+    EXPECT_TRUE(dialogs->Shown().empty());
 }

@@ -423,6 +423,18 @@ std::vector<ExportFault> ExportFaults() {
          {"App.GetData Database Error: database is locked"},
          false,
          nothingFound("GedMatch_ICWs.csv", "No GedMatch ICWs found")},
+        // The pedigree Trees file is made before its query; a query that failed keeps the earlier one.
+        {"TreesLockedDuringTheExport",
+         {},
+         {"INSERT INTO VantrelTree (matchID, source) VALUES ('M1', 'FTDNA')"},
+         {},
+         [](const QString& path) { return lockExclusively(path); },
+         "FTDNATrees",
+         {"App.GetData Database Error: database is locked"},
+         false,
+         writing("FTDNA_Trees.csv") +
+             QRegularExpression::escape("May take a while to process as the ahnentafels need to be constructed" +
+                                        eol() + "No FTDNA Trees found" + eol() + "----------" + eol())},
         // Tables of an older product that lack a column an export reads.
         {"RelativesColumnMissing",
          {"CREATE TABLE MH_Match (Id integer primary key, testid varchar, matchid varchar, name varchar,"

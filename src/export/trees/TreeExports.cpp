@@ -125,7 +125,10 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
     std::unique_ptr<platform::RowSet> matches = App::Instance().GetData(matchQuery);
     if (!matches) {
         window.Notes().AppendText(nothingFound);
-        out->Close();
+        // A query that failed (a locked or damaged database) found nothing to replace the earlier
+        // file with: it stays. Only a query that ran and found nothing leaves the file empty.
+        if (!App::Instance().GetDataFailed)
+            out->Close();
         ExportSteps::Finish(0);
         return true;
     }
