@@ -80,6 +80,7 @@ const WalkCase kWalks[] = {
     {"past the bound", "z1", 25001, {}},
     {"a negative number", "z1", -1, {}},
     {"number 0", "z1", 0, {"0 Zf Pa", "1 Zm Ma"}},
+    {"number 0 on a loop ends instead of exhausting the stack", "s1", 0, QStringList(64, "0 Sam Loop")},
     {"blank parent ids are not looked up", "e1", 2, {}},
     {"ids are values, never SQL", "q\"1", 2, {"4 Quade Pa"}},
 };

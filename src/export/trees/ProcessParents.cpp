@@ -12,10 +12,14 @@ ParentWalk* current = nullptr;
 
 // Beyond this number no parents are looked up; it also ends a line that loops back on itself.
 constexpr std::int64_t kHighestNumberWalked = 25000;
+// Numbers from 1 up reach the bound within 15 generations. A walk started at 0 never grows its
+// number, so on a loop only this depth keeps it from exhausting the stack.
+constexpr std::size_t kDeepestWalk = 64;
 
 void Walk(Main& window, ParentWalk& lookups, std::size_t depth, const platform::RowSet* child,
           std::int64_t number, const QString& key) {
-    if (!child || child->AfterLastRow() || number < 0 || number > kHighestNumberWalked)
+    if (!child || child->AfterLastRow() || number < 0 || number > kHighestNumberWalked ||
+        depth >= kDeepestWalk)
         return;
 
     // A blank id records no parent; looking it up would make a person stored without an id
