@@ -18,9 +18,9 @@
 #include <QFile>
 #include <QThread>
 
-#include <sqlite3.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -538,10 +538,10 @@ std::string shellVersion(const std::string& shell, const std::string& work) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vuzazir_bench [--db FILE | --scale S [--seed N]] [--baseline-db FILE] [--runs N] [--same-pragmas]\n"
-                 "                     [--only ITEM,...] [--work DIR] [--sqlite3 PATH]\n"
-                 "items: ");
+    std::fprintf(stderr, "usage: vuzazir_bench [--db FILE | --scale S [--seed N]] [--baseline-db FILE] "
+                         "[--runs N] [--same-pragmas]\n"
+                         "                     [--only ITEM,...] [--work DIR] [--sqlite3 PATH]\n"
+                         "items: ");
     for (const Export& e : exports())
         std::fprintf(stderr, "%s ", e.item);
     std::fprintf(stderr, "\n");
@@ -723,11 +723,11 @@ int runParent(int argc, char** argv) {
             const double change = 100.0 * double(m.peakKb - base->second) / double(base->second);
             growth.See(std::fabs(change), label, std::fabs(change) > 10);
         }
-
     }
-    std::printf("(rows: records the sqlite3 shell wrote; lines: data lines of our file; times are medians; "
-                "ours is the export alone, sqlite3 the whole shell process; sqlite MB: SQLite's own high-water "
-                "mark within our peak, mostly its page cache of up to 20000 pages; pause: repaints and yields)\n");
+    std::printf(
+        "(rows: records the sqlite3 shell wrote; lines: data lines of our file; times are medians; "
+        "ours is the export alone, sqlite3 the whole shell process; sqlite MB: SQLite's own high-water "
+        "mark within our peak, mostly its page cache of up to 20000 pages; pause: repaints and yields)\n");
 
     auto report = [](const char* text, const Worst& w, const char* unit, bool judged) {
         if (!judged || w.value < 0) {

@@ -1,6 +1,6 @@
+#include "ui/Main.h"
 #include "core/App.h"
 #include "platform/Application.h"
-#include "ui/Main.h"
 #include "ui/MainMenuBar.h"
 
 int main(int argc, char** argv) {

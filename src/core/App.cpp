@@ -26,15 +26,18 @@ struct TableDef {
 const TableDef kTables[] = {
     {"MeAnd23W_ICW", "id1 varchar,id2 varchar,totalCM float,percent_shared float,GF_Sync varchar", true},
     {"GM_Match",
-     "kita varchar,kitb varchar,largest float,x_largest float,x_shared float,shared float,gen float,matchdate bigint",
+     "kita varchar,kitb varchar,largest float,x_largest float,x_shared float,shared float,gen "
+     "float,matchdate bigint",
      true},
     {"GM_Kit",
      "kit_num varchar,name varchar,sex varchar,WTId integer,WTNameID varchar,email varchar,id_ged varchar,"
-     "mtHaplo varchar,YHaplo varchar,familyID integer,gedID integer,k2 integer,kittype integer,Source varchar",
+     "mtHaplo varchar,YHaplo varchar,familyID integer,gedID integer,k2 integer,kittype integer,Source "
+     "varchar",
      true},
     {"GM_ICW", "kita varchar,kitb varchar,totalCM float", false},
     {"GM_Segment",
-     "kita varchar,kitb varchar,chromosome integer,cm float,p1 integer,p2 integer,snps integer,created_date varchar",
+     "kita varchar,kitb varchar,chromosome integer,cm float,p1 integer,p2 integer,snps integer,created_date "
+     "varchar",
      true},
     {"MeAnd23W_FIANew",
      "loginUsername varchar,Chromosome varchar,StartPoint varchar,EndPoint varchar,GeneticDistance varchar,"
@@ -59,14 +62,16 @@ const TableDef kTables[] = {
      "motherId varchar,spouseId varchar,source varchar,created_date varchar,birthdt1 bigint,birthdt2 bigint,"
      "deathdt1 bigint,deathdt2 bigint",
      true},
-    {"FTDNA_ICW2", "eKitKit varchar,eKitMatch1 varchar,eKitMatch2 varchar,created_date varchar,GF_Sync varchar", true},
+    {"FTDNA_ICW2",
+     "eKitKit varchar,eKitMatch1 varchar,eKitMatch2 varchar,created_date varchar,GF_Sync varchar", true},
     {"FTDNA_Chromo2",
      "eKit1 varchar,eKit2 varchar,chromosome integer,cmfloat float,p1 integer,p2 integer,snpsI integer,"
      "created_date varchar,GF_Sync varchar",
      true},
     {"FTDNA_Matches2",
      "eKit1 varchar,eKit2 varchar,Name varchar,MatchPersonName varchar,Prefix varchar,FirstName varchar,"
-     "MiddleName varchar,LastName varchar,Suffix varchar,Email varchar,HasFamilyTree varchar,ThirdParty varchar,"
+     "MiddleName varchar,LastName varchar,Suffix varchar,Email varchar,HasFamilyTree varchar,ThirdParty "
+     "varchar,"
      "Note varchar,Female varchar,contactId varchar,AboutMe varchar,PaternalAncestorName varchar,"
      "MaternalAncestorName varchar,strRbdate varchar,Relationship varchar,strRelationshipRange varchar,"
      "strSuggestedRelationship varchar,strRelationshipName varchar,totalCM varchar,userSurnames varchar,"
@@ -82,7 +87,8 @@ const TableDef kTables[] = {
     {"MH_Match",
      "kitId integer,guid varchar,name varchar,first_name varchar,last_name varchar,age varchar,"
      "birth_place varchar,gender varchar,country varchar,creatorid varchar,contact varchar,manager varchar,"
-     "contact_manager varchar,status varchar,estimated_relationship varchar,totalCM float,percent_shared float,"
+     "contact_manager varchar,status varchar,estimated_relationship varchar,totalCM float,percent_shared "
+     "float,"
      "num_segments integer,largestCM float,has_tree integer,tree_size integer,tree_url varchar,"
      "person_url varchar,smart_matches integer,shared_surnames varchar,surnames varchar,notes varchar,"
      "CreatedDate varchar,icwRunDate varchar,icwcMlow float,triagRunDate varchar,treeRunDate varchar,"
@@ -95,14 +101,16 @@ const TableDef kTables[] = {
     {"Ancestry_matchTrees",
      "matchid varchar,surname varchar,given varchar,birthdate varchar,deathdate varchar,birthplace varchar,"
      "deathplace varchar,relid varchar,personId varchar,fatherId varchar,motherId varchar,source varchar,"
-     "created_date varchar,loginUsername varchar,sync varchar,birthdt1 bigint,birthdt2 bigint,deathdt1 bigint,"
+     "created_date varchar,loginUsername varchar,sync varchar,birthdt1 bigint,birthdt2 bigint,deathdt1 "
+     "bigint,"
      "deathdt2 bigint,subjectGender varchar",
      true},
     {"Ancestry_matchGroups",
      "testGuid varchar,matchGuid varchar,matchTestDisplayName varchar,matchTestAdminDisplayName varchar,"
      "matchTreeNodeCount integer,groupName varchar,confidence float,sharedCentimorgans float,"
      "fetchedSegmentInfo integer,totalSharedCentimorgans float,longestSegmentCentimorgans float,"
-     "sharedSegment integer,lastLoggedInDate varchar,starred varchar,viewed varchar,matchTreeIsPrivate varchar,"
+     "sharedSegment integer,lastLoggedInDate varchar,starred varchar,viewed varchar,matchTreeIsPrivate "
+     "varchar,"
      "hasHint varchar,note varchar,userPhoto varchar,matchTreeId varchar,treeId varchar,"
      "matchMemberSinceYear varchar,created_date varchar,icwRunDate varchar,treeRunDate varchar,"
      "matchRunDate varchar,loginUsername varchar,sync varchar,matchTestAdminUcdmId varchar,GF_Sync varchar,"
@@ -128,8 +136,8 @@ QString createTableStatement(const TableDef& t) {
     QString defs = QString::fromLatin1(t.columns);
     if (t.key)
         defs.prepend(QStringLiteral("Id integer primary key autoincrement not null,"));
-    return QStringLiteral("CREATE TABLE if not exists ") + QString::fromLatin1(t.name) + QStringLiteral(" (") + defs +
-           QStringLiteral(" );");
+    return QStringLiteral("CREATE TABLE if not exists ") + QString::fromLatin1(t.name) +
+           QStringLiteral(" (") + defs + QStringLiteral(" );");
 }
 
 } // namespace
@@ -164,13 +172,19 @@ App& App::Instance() {
     return *theApp;
 }
 
-bool App::Exists() { return theApp != nullptr; }
+bool App::Exists() {
+    return theApp != nullptr;
+}
 
 // ------------------------------------------------------------------ events
 
-void App::Event_Activate() { IsAppActive = true; }
+void App::Event_Activate() {
+    IsAppActive = true;
+}
 
-void App::Event_Deactivate() { IsAppActive = false; }
+void App::Event_Deactivate() {
+    IsAppActive = false;
+}
 
 void App::Event_Open() {
     InitializeApp();
@@ -198,10 +212,11 @@ void App::Event_Open() {
 
 bool App::Event_UnhandledException(const QString& message) {
     const QString eol = platform::EndOfLine();
-    Utilities::ShowMsg(Main::Instance(),
-                       QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
-                                      "Insure that one of the files is not open in another app.") +
-                           eol + eol + message);
+    Utilities::ShowMsg(
+        Main::Instance(),
+        QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
+                       "Insure that one of the files is not open in another app.") +
+            eol + eol + message);
     DeleteOptionsFile();
     platform::Quit();
 }
@@ -209,11 +224,16 @@ bool App::Event_UnhandledException(const QString& message) {
 void App::InitializeApp() {
     AllowAutoQuit = true;
     Options = std::make_unique<UserOptions>();
-    dbType = FileType{QStringLiteral("database/db"), QStringLiteral("db"), QStringLiteral("db"), {QStringLiteral("db")}};
-    csvType = FileType{QStringLiteral("comma separated values/csv"), QStringLiteral("csv"), QStringLiteral("csv"),
+    dbType = FileType{
+        QStringLiteral("database/db"), QStringLiteral("db"), QStringLiteral("db"), {QStringLiteral("db")}};
+    csvType = FileType{QStringLiteral("comma separated values/csv"),
+                       QStringLiteral("csv"),
+                       QStringLiteral("csv"),
                        {QStringLiteral("csv")}};
-    textType =
-        FileType{QStringLiteral("text file/txt"), QStringLiteral("TXT"), QStringLiteral("txt"), {QStringLiteral("txt")}};
+    textType = FileType{QStringLiteral("text file/txt"),
+                        QStringLiteral("TXT"),
+                        QStringLiteral("txt"),
+                        {QStringLiteral("txt")}};
 }
 
 // ------------------------------------------------------------------ settings and folders
@@ -223,7 +243,8 @@ platform::FileRef App::GetDefaultFolder() {
         const QString documents = platform::DocumentsFolderPath();
         if (documents.isEmpty())
             throw platform::IOError(QStringLiteral("No documents folder"));
-        platform::FileRef folder = platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
+        platform::FileRef folder =
+            platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
         if (!folder.Exists())
             folder.CreateAsFolder();
         return folder;
@@ -235,13 +256,15 @@ platform::FileRef App::GetDefaultFolder() {
 
 platform::FileRef App::GetOutputtFolder() {
     try {
-        platform::FileRef stored = platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
+        platform::FileRef stored =
+            platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
         if (stored.Exists())
             return stored;
         const QString documents = platform::DocumentsFolderPath();
         if (documents.isEmpty())
             throw platform::IOError(QStringLiteral("No documents folder"));
-        platform::FileRef folder = platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
+        platform::FileRef folder =
+            platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
         if (!folder.Exists())
             folder.CreateAsFolder();
         return folder;
@@ -251,7 +274,9 @@ platform::FileRef App::GetOutputtFolder() {
     }
 }
 
-platform::FileRef App::optionsFile() { return GetDefaultFolder().Child(kOptionsFileName); }
+platform::FileRef App::optionsFile() {
+    return GetDefaultFolder().Child(kOptionsFileName);
+}
 
 void App::CreateOptionsFile() {
     platform::FileRef folder = GetDefaultFolder();
@@ -329,8 +354,8 @@ platform::FileRef App::folderOfDatabase() const {
 
 platform::FileRef App::AskUser(bool ask) {
     if (ask && !YesNoQuit(QStringLiteral("Vantrel Database"),
-                          QStringLiteral("Select Open to select an existing database or Quit to exit."), QString(),
-                          QStringLiteral("Open"), QStringLiteral("Quit"), QString()))
+                          QStringLiteral("Select Open to select an existing database or Quit to exit."),
+                          QString(), QStringLiteral("Open"), QStringLiteral("Quit"), QString()))
         platform::Quit();
 
     FileMethods::OpenFileDialog dialog;
@@ -408,20 +433,23 @@ bool App::CreateDatabaseTables() {
                 if (AddColumn(QStringLiteral("totalCM"), QStringLiteral("GM_ICW"), QStringLiteral("Integer")))
                     return false;
             } else if (name == QLatin1String("MH_Ancestors")) {
-                if (CreateIndex(QStringLiteral("IDX_MH_Ancestors_PersonId"), QStringLiteral("MH_Ancestors (personId)")))
+                if (CreateIndex(QStringLiteral("IDX_MH_Ancestors_PersonId"),
+                                QStringLiteral("MH_Ancestors (personId)")))
                     return false;
             } else if (name == QLatin1String("VantrelIndividual")) {
                 if (CreateIndex(QStringLiteral("IDX_VantrelIndividual_PersonId"),
                                 QStringLiteral("VantrelIndividual (personId)")))
                     return false;
             } else if (name == QLatin1String("Ancestry_ICW")) {
-                if (AddColumn(QStringLiteral("sharedCentimorgans"), QStringLiteral("Ancestry_ICW"), QStringLiteral("float")))
+                if (AddColumn(QStringLiteral("sharedCentimorgans"), QStringLiteral("Ancestry_ICW"),
+                              QStringLiteral("float")))
                     return false;
-                if (AddColumn(QStringLiteral("numSharedSegments"), QStringLiteral("Ancestry_ICW"), QStringLiteral("integer")))
+                if (AddColumn(QStringLiteral("numSharedSegments"), QStringLiteral("Ancestry_ICW"),
+                              QStringLiteral("integer")))
                     return false;
             } else if (name == QLatin1String("Ancestry_matchGroups")) {
-                if (AddColumn(QStringLiteral("longestSegmentCentimorgans"), QStringLiteral("Ancestry_matchGroups"),
-                              QStringLiteral("float")))
+                if (AddColumn(QStringLiteral("longestSegmentCentimorgans"),
+                              QStringLiteral("Ancestry_matchGroups"), QStringLiteral("float")))
                     return false;
                 if (AddColumn(QStringLiteral("subjectGender"), QStringLiteral("Ancestry_matchGroups"),
                               QStringLiteral("varchar")))
@@ -472,7 +500,8 @@ std::unique_ptr<platform::RowSet> App::GetData(const QString& sql, const std::ve
     return GetData([&] { return db->Query(sql, params); });
 }
 
-std::unique_ptr<platform::RowSet> App::GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query) {
+std::unique_ptr<platform::RowSet>
+App::GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query) {
     GetDataFailed = false;
     if (!isConnected || isClosing || !db)
         return nullptr;
@@ -504,13 +533,14 @@ bool App::dbExecute(const QString& sql) {
 
 void App::RemoveQuotes(const QString& table, const QString& column) {
     // Rows are edited by their row id; the names come from the program, never from data.
-    std::unique_ptr<platform::RowSet> rows =
-        GetData(QStringLiteral("Select rowid, ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-                column + QStringLiteral(" LIKE ('%") + Quotes() + QStringLiteral("%')"));
+    std::unique_ptr<platform::RowSet> rows = GetData(
+        QStringLiteral("Select rowid, ") + column + QStringLiteral(" from ") + table +
+        QStringLiteral(" where ") + column + QStringLiteral(" LIKE ('%") + Quotes() + QStringLiteral("%')"));
     if (!rows)
         return;
-    std::unique_ptr<platform::Statement> update = db->Prepare(QStringLiteral("Update ") + table + QStringLiteral(" set ") +
-                                                              column + QStringLiteral(" = ? where rowid = ?"));
+    std::unique_ptr<platform::Statement> update =
+        db->Prepare(QStringLiteral("Update ") + table + QStringLiteral(" set ") + column +
+                    QStringLiteral(" = ? where rowid = ?"));
     while (!rows->AfterLastRow()) {
         QString value = rows->Text(1);
         value.remove(QLatin1Char('"'));
@@ -524,7 +554,8 @@ void App::RemoveQuotes(const QString& table, const QString& column) {
 // ------------------------------------------------------------------ messages, questions, text files
 
 bool App::YesNoQuit(const QString& title, const QString& message, const QString& explanation,
-                    const QString& actionCaption, const QString& alternateCaption, const QString& cancelCaption) {
+                    const QString& actionCaption, const QString& alternateCaption,
+                    const QString& cancelCaption) {
     platform::SetMouseCursor(platform::Cursor::FingerPointer);
     platform::MessageBoxSpec spec;
     spec.title = title;

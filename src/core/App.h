@@ -51,7 +51,8 @@ public:
     std::unique_ptr<platform::RowSet> GetData(const QString& sql, const std::vector<QString>& params = {});
     // The same rules for a query the caller runs itself, such as a prepared statement run again
     // with new values.
-    std::unique_ptr<platform::RowSet> GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query);
+    std::unique_ptr<platform::RowSet>
+    GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query);
     void GetDBFileLocation();
     platform::FileRef GetDefaultFolder();
     platform::FileRef GetOutputtFolder();
@@ -64,7 +65,8 @@ public:
     bool WriteTextFile(const QString& suggestedName, const QString& title, const QString& filter,
                        const QString& text);
     bool YesNoQuit(const QString& title, const QString& message, const QString& explanation,
-                   const QString& actionCaption, const QString& alternateCaption, const QString& cancelCaption);
+                   const QString& actionCaption, const QString& alternateCaption,
+                   const QString& cancelCaption);
 
     static QString Comma() { return QString(QChar(44)); }
     static QString CR() { return QString(QChar(13)); }

@@ -19,7 +19,9 @@ QString Trim(const QString& text) {
     return text.mid(start, end - start);
 }
 
-QString Upper(const QString& text) { return text.toUpper(); }
+QString Upper(const QString& text) {
+    return text.toUpper();
+}
 
 QString TitleCase(const QString& text) {
     const QList<uint> codes = text.toUcs4();
@@ -77,15 +79,25 @@ void appendFixed(QString& out, double value, int decimals) {
 }
 } // namespace
 
-QString FormatOneDecimal(double value) { return formatFixed(value, 1); }
+QString FormatOneDecimal(double value) {
+    return formatFixed(value, 1);
+}
 
-QString FormatWhole(double value) { return formatFixed(value, 0); }
+QString FormatWhole(double value) {
+    return formatFixed(value, 0);
+}
 
-QString FormatInteger(std::int64_t value) { return QString::number(value); }
+QString FormatInteger(std::int64_t value) {
+    return QString::number(value);
+}
 
-void AppendOneDecimal(QString& out, double value) { appendFixed(out, value, 1); }
+void AppendOneDecimal(QString& out, double value) {
+    appendFixed(out, value, 1);
+}
 
-void AppendWhole(QString& out, double value) { appendFixed(out, value, 0); }
+void AppendWhole(QString& out, double value) {
+    appendFixed(out, value, 0);
+}
 
 void AppendInteger(QString& out, std::int64_t value) {
     char buf[24];

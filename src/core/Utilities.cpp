@@ -23,7 +23,9 @@ void ShowMsg(Main& window, const QString& message, const QString& explanation) {
         window.SetVisible(true);
 }
 
-QString DoubleQuote(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString DoubleQuote(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 bool Contains(const QString& text, const QString& find) {
     if (text.isEmpty())

@@ -23,8 +23,8 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<QString>& params
     sqlite3_clear_bindings(stmt);
     for (size_t i = 0; i < params.size(); ++i) {
         const QByteArray utf8 = params[i].toUtf8();
-        int rc = sqlite3_bind_text(stmt, static_cast<int>(i + 1), utf8.constData(), static_cast<int>(utf8.size()),
-                                   SQLITE_TRANSIENT);
+        int rc = sqlite3_bind_text(stmt, static_cast<int>(i + 1), utf8.constData(),
+                                   static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         if (rc != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
     }
@@ -69,7 +69,9 @@ RowSet::RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner) : db_(db), stm
     }
 }
 
-RowSet::~RowSet() { Close(); }
+RowSet::~RowSet() {
+    Close();
+}
 
 void RowSet::buildNames() {
     const int n = sqlite3_column_count(stmt_);
@@ -115,7 +117,9 @@ void RowSet::Close() {
     stmt_ = nullptr;
 }
 
-int RowSet::ColumnCount() const { return static_cast<int>(names_.size()); }
+int RowSet::ColumnCount() const {
+    return static_cast<int>(names_.size());
+}
 
 int RowSet::ColumnIndex(const QString& name) const {
     const QByteArray wanted = lowerAscii(name.toUtf8().constData());
@@ -178,7 +182,9 @@ bool RowSet::Boolean(int index) const {
 
 // ---------------------------------------------------------------- Statement
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 std::unique_ptr<RowSet> Statement::Query(const std::vector<QString>& params) {
     if (busy_)
@@ -196,13 +202,16 @@ std::unique_ptr<RowSet> Statement::Query(const std::vector<QString>& params) {
 
 // ---------------------------------------------------------------- Connection
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 bool Connection::Open(const QString& path) {
     Close();
     sqlite3* handle = nullptr;
     const QByteArray utf8 = path.toUtf8();
-    const int rc = sqlite3_open_v2(utf8.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(utf8.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(handle);
         return false;
@@ -233,7 +242,9 @@ QString Connection::LastErrorMessage() const {
     return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database is not open");
 }
 
-void Connection::fail(int code) const { throw DatabaseError(LastErrorMessage(), code); }
+void Connection::fail(int code) const {
+    throw DatabaseError(LastErrorMessage(), code);
+}
 
 sqlite3_stmt* Connection::prepare(const QString& sql, bool persistent) {
     if (!db_)

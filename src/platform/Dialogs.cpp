@@ -24,11 +24,21 @@ public:
         if (!spec.explanation.isEmpty())
             box.setInformativeText(spec.explanation);
         switch (spec.icon) {
-        case 0: box.setIcon(QMessageBox::Information); break;
-        case 1: box.setIcon(QMessageBox::Warning); break;
-        case 2: box.setIcon(QMessageBox::Critical); break;
-        case 3: box.setIcon(QMessageBox::Question); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case 0:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case 1:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case 2:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case 3:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QAbstractButton* action = nullptr;
         QAbstractButton* alternate = nullptr;
@@ -91,8 +101,12 @@ Dialogs& Dialogs::Current() {
     return *d;
 }
 
-void Dialogs::Install(std::unique_ptr<Dialogs> dialogs) { installed() = std::move(dialogs); }
+void Dialogs::Install(std::unique_ptr<Dialogs> dialogs) {
+    installed() = std::move(dialogs);
+}
 
-std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
+std::unique_ptr<Dialogs> MakeQtDialogs() {
+    return std::make_unique<QtDialogs>();
+}
 
 } // namespace platform

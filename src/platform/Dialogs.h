@@ -10,7 +10,7 @@
 namespace platform {
 
 struct MessageBoxSpec {
-    QString title;       // empty: the platform's default
+    QString title; // empty: the platform's default
     QString message;
     QString explanation; // smaller text below the message; empty for none
     int icon = -1;       // -1 none, 0 note, 1 caution, 2 stop, 3 question

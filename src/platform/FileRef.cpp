@@ -18,9 +18,13 @@ bool FileRef::Exists() const {
     return QFileInfo::exists(path_);
 }
 
-bool FileRef::IsFolder() const { return !IsNull() && QFileInfo(path_).isDir(); }
+bool FileRef::IsFolder() const {
+    return !IsNull() && QFileInfo(path_).isDir();
+}
 
-QString FileRef::Name() const { return IsNull() ? QString() : QFileInfo(path_).fileName(); }
+QString FileRef::Name() const {
+    return IsNull() ? QString() : QFileInfo(path_).fileName();
+}
 
 QString FileRef::NativePath() const {
     return IsNull() ? QString() : QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());

@@ -41,9 +41,13 @@ void Quit() {
     throw QuitRequested{};
 }
 
-bool QuitWasCalled() { return quitCalled; }
+bool QuitWasCalled() {
+    return quitCalled;
+}
 
-void ResetQuit() { quitCalled = false; }
+void ResetQuit() {
+    quitCalled = false;
+}
 
 void SetUnhandledExceptionHandler(std::function<void(const QString&)> handler) {
     unhandledHandler = std::move(handler);
@@ -193,12 +197,16 @@ void SetMouseCursor(Cursor cursor) {
     }
 }
 
-Cursor CurrentMouseCursor() { return currentCursor; }
+Cursor CurrentMouseCursor() {
+    return currentCursor;
+}
 
 QString DocumentsFolderPath() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString OSVersionText() { return QSysInfo::prettyProductName(); }
+QString OSVersionText() {
+    return QSysInfo::prettyProductName();
+}
 
 } // namespace platform

@@ -76,7 +76,9 @@ QString TextReader::ReadAll() {
     return text;
 }
 
-void TextReader::Close() { file_->close(); }
+void TextReader::Close() {
+    file_->close();
+}
 
 TextWriter::TextWriter(const FileRef& file) : name_(file.NativePath()), eol_(EndOfLine().toUtf8()) {
     if (file.IsNull())

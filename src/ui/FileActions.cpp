@@ -42,7 +42,8 @@ bool Main::FileOutputLocation_Action() {
         spec.title = QStringLiteral("Output Directory");
         spec.filter = app.csvType ? app.csvType->FilterText() : QString();
         const std::optional<QString> chosen = platform::Dialogs::Current().SelectFolder(spec);
-        const platform::FileRef folder = chosen ? platform::FileRef::FromNativePath(*chosen) : platform::FileRef();
+        const platform::FileRef folder =
+            chosen ? platform::FileRef::FromNativePath(*chosen) : platform::FileRef();
         if (folder.Exists()) {
             app.Options->OutputFolder = folder.NativePath();
             app.SaveOptions();
@@ -59,4 +60,6 @@ bool Main::FileOutputLocation_Action() {
     }
 }
 
-bool Main::FileQuit_Action() { platform::Quit(); }
+bool Main::FileQuit_Action() {
+    platform::Quit();
+}

@@ -71,7 +71,8 @@ QFont georgia(bool bold = false, bool italic = false) {
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text, Qt::Alignment align) {
+QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
+                  Qt::Alignment align) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
@@ -90,9 +91,13 @@ QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
 
 // ------------------------------------------------------------------ controls
 
-QString TextLabel::Text() const { return label_->text(); }
+QString TextLabel::Text() const {
+    return label_->text();
+}
 
-void TextLabel::SetText(const QString& text) { label_->setText(text); }
+void TextLabel::SetText(const QString& text) {
+    label_->setText(text);
+}
 
 NotesArea::NotesArea(QPlainTextEdit* edit) : edit_(edit) {}
 
@@ -147,7 +152,9 @@ Main& Main::Instance() {
     return *theWindow;
 }
 
-bool Main::Exists() { return theWindow != nullptr; }
+bool Main::Exists() {
+    return theWindow != nullptr;
+}
 
 void Main::DestroyInstance() {
     delete theWindow;
@@ -161,7 +168,8 @@ Main::Main() : d(std::make_unique<Impl>()) {
     window->setMenuBar(&MainMenuBar::Instance());
     window->setWindowTitle(QString());
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowSystemMenuHint);
 
     auto* content = new QWidget(window);
     content->setObjectName(QStringLiteral("content"));
@@ -175,8 +183,8 @@ Main::Main() : d(std::make_unique<Impl>()) {
     d->content = content;
 
     // Created back to front: each later control is drawn over the earlier ones.
-    d->versionFooter = std::make_unique<TextLabel>(
-        makeLabel(content, "VersionFooter", QRect(648, 580, 150, 20), QStringLiteral("Version"), Qt::AlignRight));
+    d->versionFooter = std::make_unique<TextLabel>(makeLabel(
+        content, "VersionFooter", QRect(648, 580, 150, 20), QStringLiteral("Version"), Qt::AlignRight));
     d->osVersion = std::make_unique<TextLabel>(
         makeLabel(content, "OSVersion", QRect(2, 580, 145, 20), QStringLiteral("Version"), Qt::AlignLeft));
 
@@ -192,13 +200,15 @@ Main::Main() : d(std::make_unique<Impl>()) {
     d->rectangle->setPalette(white);
 
     QLabel* page = makeLabel(content, "PageName", QRect(2, 0, 796, 22),
-                             QStringLiteral("Vuzazir Corvane Compatible Files from a Vantrel Database"), Qt::AlignHCenter);
+                             QStringLiteral("Vuzazir Corvane Compatible Files from a Vantrel Database"),
+                             Qt::AlignHCenter);
     page->setFont(georgia(true, true));
     page->setAutoFillBackground(true);
     d->pageName = std::make_unique<TextLabel>(page);
 
-    d->status = std::make_unique<TextLabel>(makeLabel(content, "Status", QRect(150, 580, 500, 20),
-                                                      QStringLiteral("Exports for Corvane"), Qt::AlignHCenter));
+    d->status =
+        std::make_unique<TextLabel>(makeLabel(content, "Status", QRect(150, 580, 500, 20),
+                                              QStringLiteral("Exports for Corvane"), Qt::AlignHCenter));
 
     auto* notes = new QPlainTextEdit(content);
     notes->setObjectName(QStringLiteral("Notes"));
@@ -240,21 +250,43 @@ Main::~Main() {
     delete d->window;
 }
 
-NotesArea& Main::Notes() { return *d->notes; }
-TextLabel& Main::VersionFooter() { return *d->versionFooter; }
-TextLabel& Main::OSVersion() { return *d->osVersion; }
-TextLabel& Main::PageName() { return *d->pageName; }
-TextLabel& Main::Status() { return *d->status; }
-QWidget* Main::Rectangle1() const { return d->rectangle; }
-QMainWindow* Main::Window() const { return d->window; }
+NotesArea& Main::Notes() {
+    return *d->notes;
+}
+TextLabel& Main::VersionFooter() {
+    return *d->versionFooter;
+}
+TextLabel& Main::OSVersion() {
+    return *d->osVersion;
+}
+TextLabel& Main::PageName() {
+    return *d->pageName;
+}
+TextLabel& Main::Status() {
+    return *d->status;
+}
+QWidget* Main::Rectangle1() const {
+    return d->rectangle;
+}
+QMainWindow* Main::Window() const {
+    return d->window;
+}
 
-QString Main::Title() const { return d->window->windowTitle(); }
+QString Main::Title() const {
+    return d->window->windowTitle();
+}
 
-void Main::SetTitle(const QString& title) { d->window->setWindowTitle(title); }
+void Main::SetTitle(const QString& title) {
+    d->window->setWindowTitle(title);
+}
 
-bool Main::Visible() const { return d->window->isVisible(); }
+bool Main::Visible() const {
+    return d->window->isVisible();
+}
 
-void Main::SetVisible(bool visible) { d->window->setVisible(visible); }
+void Main::SetVisible(bool visible) {
+    d->window->setVisible(visible);
+}
 
 void Main::Refresh() {
     // Paints closer together than this cost an export time and show nothing new to the eye; the
@@ -282,8 +314,10 @@ QAction* Main::MenuItem(const QString& name) const {
     return bar->Entry(name);
 }
 
-#define VUZAZIR_MENU_ACCESSOR(name)                                                                            \
-    QAction* Main::name() const { return MenuItem(QStringLiteral(#name)); }
+#define VUZAZIR_MENU_ACCESSOR(name)                                                                          \
+    QAction* Main::name() const {                                                                            \
+        return MenuItem(QStringLiteral(#name));                                                              \
+    }
 VUZAZIR_MENU_ACCESSOR(OtherMenu)
 VUZAZIR_MENU_ACCESSOR(OtherTrees)
 VUZAZIR_MENU_ACCESSOR(OtherICWs)
@@ -315,7 +349,9 @@ VUZAZIR_MENU_ACCESSOR(FileOpenDatabase)
 
 // ------------------------------------------------------------------ events and handlers
 
-void Main::Event_Open() { d->osVersion->SetText(platform::OSVersionText()); }
+void Main::Event_Open() {
+    d->osVersion->SetText(platform::OSVersionText());
+}
 
 void Main::Event_Close() {
     App& app = App::Instance();
@@ -377,20 +413,54 @@ bool Main::Choose(const QString& itemName) {
     return true;
 }
 
-bool Main::andMeICWs_Action() { return Exports::andMeICWs(); }
-bool Main::andMeRelatives_Action() { return Exports::andMeRelatives(); }
-bool Main::andMeSegments_Action() { return Exports::andMeSegments(); }
-bool Main::FTDNAICWs_Action() { return Exports::FTDNAICWs(); }
-bool Main::FTDNARelatives_Action() { return Exports::FTDNARelatives(); }
-bool Main::FTDNASegments_Action() { return Exports::FTDNASegments(); }
-bool Main::FTDNATrees_Action() { return Exports::FTDNATrees(); }
-bool Main::GedMatchICWs_Action() { return Exports::GedMatchICWs(); }
-bool Main::GedMatchRelatives_Action() { return Exports::GedMatchRelatives(); }
-bool Main::GedMatchSegments_Action() { return Exports::GedMatchSegments(); }
-bool Main::MyHeritageICWs_Action() { return Exports::MyHeritageICWs(); }
-bool Main::MyHeritageRelatives_Action() { return Exports::MyHeritageRelatives(); }
-bool Main::MyHeritageSegments_Action() { return Exports::MyHeritageSegments(); }
-bool Main::MyHeritageTrees_Action() { return Exports::MyHeritageTrees(); }
-bool Main::OtherICWs_Action() { return Exports::OtherICWs(); }
-bool Main::OtherRelatives_Action() { return Exports::OtherRelatives(); }
-bool Main::OtherTrees_Action() { return Exports::OtherTrees(); }
+bool Main::andMeICWs_Action() {
+    return Exports::andMeICWs();
+}
+bool Main::andMeRelatives_Action() {
+    return Exports::andMeRelatives();
+}
+bool Main::andMeSegments_Action() {
+    return Exports::andMeSegments();
+}
+bool Main::FTDNAICWs_Action() {
+    return Exports::FTDNAICWs();
+}
+bool Main::FTDNARelatives_Action() {
+    return Exports::FTDNARelatives();
+}
+bool Main::FTDNASegments_Action() {
+    return Exports::FTDNASegments();
+}
+bool Main::FTDNATrees_Action() {
+    return Exports::FTDNATrees();
+}
+bool Main::GedMatchICWs_Action() {
+    return Exports::GedMatchICWs();
+}
+bool Main::GedMatchRelatives_Action() {
+    return Exports::GedMatchRelatives();
+}
+bool Main::GedMatchSegments_Action() {
+    return Exports::GedMatchSegments();
+}
+bool Main::MyHeritageICWs_Action() {
+    return Exports::MyHeritageICWs();
+}
+bool Main::MyHeritageRelatives_Action() {
+    return Exports::MyHeritageRelatives();
+}
+bool Main::MyHeritageSegments_Action() {
+    return Exports::MyHeritageSegments();
+}
+bool Main::MyHeritageTrees_Action() {
+    return Exports::MyHeritageTrees();
+}
+bool Main::OtherICWs_Action() {
+    return Exports::OtherICWs();
+}
+bool Main::OtherRelatives_Action() {
+    return Exports::OtherRelatives();
+}
+bool Main::OtherTrees_Action() {
+    return Exports::OtherTrees();
+}

@@ -139,7 +139,8 @@ public:
 
     void AppendText(const QString& text);
     // The pedigree walk of the tree exports: appends the ancestors of the person at `rows`.
-    void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key, const QString& table);
+    void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
+                        const QString& table);
 
     std::vector<Ancestor> aList;
 

@@ -24,9 +24,13 @@ MainMenuBar& MainMenuBar::Instance() {
     return *shared;
 }
 
-bool MainMenuBar::Exists() { return shared != nullptr; }
+bool MainMenuBar::Exists() {
+    return shared != nullptr;
+}
 
-MainMenuBar::MainMenuBar() : QMenuBar(nullptr) { setNativeMenuBar(false); }
+MainMenuBar::MainMenuBar() : QMenuBar(nullptr) {
+    setNativeMenuBar(false);
+}
 
 void MainMenuBar::Constructor() {
     FileMenu();
@@ -47,7 +51,9 @@ void MainMenuBar::FileMenu() {
 
 void MainMenuBar::andMeMenu() {
     buildMenu("andMeMenu", "23andMe",
-              {{"andMeRelatives", "Relatives", false}, {"andMeSegments", "Segments", false}, {"andMeICWs", "ICWs", false}});
+              {{"andMeRelatives", "Relatives", false},
+               {"andMeSegments", "Segments", false},
+               {"andMeICWs", "ICWs", false}});
 }
 
 void MainMenuBar::FTDNAMenu() {
@@ -75,7 +81,9 @@ void MainMenuBar::MyHeritageMenu() {
 
 void MainMenuBar::OtherMenu() {
     buildMenu("OtherMenu", "Other",
-              {{"OtherRelatives", "Relatives", false}, {"OtherICWs", "ICWs", false}, {"OtherTrees", "Trees", false}});
+              {{"OtherRelatives", "Relatives", false},
+               {"OtherICWs", "ICWs", false},
+               {"OtherTrees", "Trees", false}});
 }
 
 void MainMenuBar::buildMenu(const char* name, const char* text, std::initializer_list<ItemDef> items) {
@@ -115,7 +123,9 @@ QMenu* MainMenuBar::Child(const QString& name) const {
     return nullptr;
 }
 
-QMenu* MainMenuBar::Menu(const QString& name) const { return Child(name); }
+QMenu* MainMenuBar::Menu(const QString& name) const {
+    return Child(name);
+}
 
 QAction* MainMenuBar::Entry(const QString& name) const {
     for (QAction* top : actions()) {

@@ -27,7 +27,8 @@ TEST_F(QueryTest, GetDataReturnsRowsOrNothing) {
     EXPECT_TRUE(rows->AfterLastRow());
 
     EXPECT_FALSE(app().GetData("Select * from GM_Kit")) << "empty table";
-    EXPECT_FALSE(app().GetData("Select * from GM_ICW where kita = ?", {"\" or 1=1 --"})) << "values are bound";
+    EXPECT_FALSE(app().GetData("Select * from GM_ICW where kita = ?", {"\" or 1=1 --"}))
+        << "values are bound";
     EXPECT_TRUE(app().GetData("Select * from GM_ICW where kita = ?", {"A"}));
     EXPECT_TRUE(dialogs->Shown().empty());
 }

@@ -11,10 +11,25 @@
 
 namespace {
 
-const QStringList kTables = {"MeAnd23W_ICW", "GM_Match", "GM_Kit", "GM_ICW", "GM_Segment", "MeAnd23W_FIANew",
-                             "MH_ICW", "MH_Ancestors", "VantrelTree", "VantrelIndividual", "FTDNA_ICW2",
-                             "FTDNA_Chromo2", "FTDNA_Matches2", "MH_Chromo", "MH_Match", "Ancestry_ICW",
-                             "Ancestry_matchTrees", "Ancestry_matchGroups", "Ancestry_MatchProfile",
+const QStringList kTables = {"MeAnd23W_ICW",
+                             "GM_Match",
+                             "GM_Kit",
+                             "GM_ICW",
+                             "GM_Segment",
+                             "MeAnd23W_FIANew",
+                             "MH_ICW",
+                             "MH_Ancestors",
+                             "VantrelTree",
+                             "VantrelIndividual",
+                             "FTDNA_ICW2",
+                             "FTDNA_Chromo2",
+                             "FTDNA_Matches2",
+                             "MH_Chromo",
+                             "MH_Match",
+                             "Ancestry_ICW",
+                             "Ancestry_matchTrees",
+                             "Ancestry_matchGroups",
+                             "Ancestry_MatchProfile",
                              "MeAnd23W_Relatives"};
 
 QStringList column(platform::Connection& db, const QString& sql) {
@@ -48,20 +63,26 @@ TEST_F(SchemaTest, EmptyDatabaseGetsEveryTableAndIndex) {
     StartWithDatabase(dbPath());
     platform::Connection check;
     ASSERT_TRUE(check.Open(dbPath()));
-    QStringList tables = column(check, "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by rowid");
+    QStringList tables = column(
+        check,
+        "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by rowid");
     EXPECT_EQ(tables, kTables);
     EXPECT_EQ(column(check, "select name from sqlite_master where type='index' order by name"),
               (QStringList{"IDX_Ancestry_MatchProfile_matchGuid", "IDX_MH_Ancestors_PersonId",
                            "IDX_VantrelIndividual_PersonId"}));
     EXPECT_EQ(column(check, "select sql from sqlite_master where name='GM_ICW'"),
               QStringList{"CREATE TABLE GM_ICW (kita varchar,kitb varchar,totalCM float )"});
-    EXPECT_EQ(column(check, "select sql from sqlite_master where name='MeAnd23W_ICW'"),
-              QStringList{"CREATE TABLE MeAnd23W_ICW (Id integer primary key autoincrement not null,id1 varchar,"
-                          "id2 varchar,totalCM float,percent_shared float,GF_Sync varchar )"});
-    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('VantrelIndividual')"), QStringList{"21"});
+    EXPECT_EQ(
+        column(check, "select sql from sqlite_master where name='MeAnd23W_ICW'"),
+        QStringList{"CREATE TABLE MeAnd23W_ICW (Id integer primary key autoincrement not null,id1 varchar,"
+                    "id2 varchar,totalCM float,percent_shared float,GF_Sync varchar )"});
+    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('VantrelIndividual')"),
+              QStringList{"21"});
     EXPECT_EQ(column(check, "select count(*) from pragma_table_info('FTDNA_Matches2')"), QStringList{"42"});
-    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('Ancestry_matchGroups')"), QStringList{"36"});
-    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('MeAnd23W_Relatives')"), QStringList{"40"});
+    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('Ancestry_matchGroups')"),
+              QStringList{"36"});
+    EXPECT_EQ(column(check, "select count(*) from pragma_table_info('MeAnd23W_Relatives')"),
+              QStringList{"40"});
     EXPECT_EQ(column(check, "select count(*) from pragma_table_info('MH_Match')"), QStringList{"38"});
     EXPECT_TRUE(dialogs->Shown().empty());
 }
@@ -71,7 +92,8 @@ TEST_F(SchemaTest, PartialDatabaseGetsOnlyWhatIsMissing) {
         FixtureDb db(dbPath());
         db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
         db.Exec("CREATE TABLE Ancestry_ICW (Id integer primary key, matchid varchar, icwid varchar)");
-        db.Exec("CREATE TABLE Ancestry_matchGroups (Id integer primary key, testGuid varchar, matchGuid varchar)");
+        db.Exec("CREATE TABLE Ancestry_matchGroups (Id integer primary key, testGuid varchar, matchGuid "
+                "varchar)");
         db.Insert("GM_ICW", {"kita", "kitb"}, {{"A1", "B1"}});
     }
     StartWithDatabase(dbPath());

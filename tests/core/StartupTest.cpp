@@ -10,7 +10,9 @@
 using platform::DialogButton;
 
 namespace {
-QString eol() { return platform::EndOfLine(); }
+QString eol() {
+    return platform::EndOfLine();
+}
 } // namespace
 
 class StartupTest : public AppTest {};
@@ -35,13 +37,16 @@ TEST_F(StartupTest, FirstStartWritesDefaultsThenAsksForADatabase) {
 TEST_F(StartupTest, StoredDatabaseOpensWithoutAQuestion) {
     const QString dbPath = Home() + "/data/Vantrel.db";
     QDir().mkpath(Home() + "/data");
-    { FixtureDb db(dbPath); db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)"); }
+    {
+        FixtureDb db(dbPath);
+        db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
+    }
     StartWithDatabase(dbPath);
     const QString native = QDir::toNativeSeparators(dbPath);
     EXPECT_EQ(Main::Instance().Title(), "Vantrel DB Vuzazir (" + native + ")");
     EXPECT_EQ(Main::Instance().VersionFooter().Text(), "Vuzazir 2026r01");
-    EXPECT_EQ(NotesAfterHelp(), "Database: " + native + eol() + "Output to: " +
-                                    QDir::toNativeSeparators(ProgramFolder()) + eol() +
+    EXPECT_EQ(NotesAfterHelp(), "Database: " + native + eol() +
+                                    "Output to: " + QDir::toNativeSeparators(ProgramFolder()) + eol() +
                                     "Select export option from top menu" + eol() + "----------" + eol());
     EXPECT_EQ(ReadOptionsLines(), (QStringList{"Vantrel.db", native, ""}));
     EXPECT_TRUE(dialogs->Shown().empty());
@@ -50,7 +55,9 @@ TEST_F(StartupTest, StoredDatabaseOpensWithoutAQuestion) {
 namespace {
 // A file that SQLite cannot treat as a database: every schema statement fails.
 QString makeNonDatabase(const QString& path) {
-    WriteBytes(path, QByteArray("this is not a database, just some text that is long enough to matter\n").repeated(80));
+    WriteBytes(
+        path,
+        QByteArray("this is not a database, just some text that is long enough to matter\n").repeated(80));
     return path;
 }
 } // namespace
@@ -60,14 +67,14 @@ TEST_F(StartupTest, RetryYesOpensTheSameFileTwiceMoreThenQuitDeletesTheOptions) 
     WriteOptions({"bad.db", QDir::toNativeSeparators(bad), ""});
     // Each failed opening shows the schema error; "Yes" retries at once and again at the next pass.
     const QString schemaError = "file is not a database";
-    dialogs->PressOkay();                       // first opening's error
-    dialogs->Press(DialogButton::Action);       // "Yes"
-    dialogs->PressOkay();                       // retry right after "Yes"
-    dialogs->PressOkay();                       // next pass
-    dialogs->Press(DialogButton::Action);       // "Yes" again
+    dialogs->PressOkay();                 // first opening's error
+    dialogs->Press(DialogButton::Action); // "Yes"
+    dialogs->PressOkay();                 // retry right after "Yes"
+    dialogs->PressOkay();                 // next pass
+    dialogs->Press(DialogButton::Action); // "Yes" again
     dialogs->PressOkay();
     dialogs->PressOkay();
-    dialogs->Press(DialogButton::Alternate);    // "Quit"
+    dialogs->Press(DialogButton::Alternate); // "Quit"
     EXPECT_TRUE(RunEntry([this] { app().Event_Open(); }));
     const QStringList messages = dialogs->Messages();
     const QString question = "Unable to open database.  Do you want to try again?";
@@ -126,11 +133,13 @@ TEST_F(StartupTest, CancelledOrMissingChoiceShutsDownWithoutSaving) {
 
 struct OptionsCase {
     const char* name;
-    QByteArray bytes; // "<none>" for no file; %P is the program's folder
+    QByteArray bytes;                   // "<none>" for no file; %P is the program's folder
     QString database, dbFolder, output; // expected after loading; %P as above
 };
 
-void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OptionsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OptionsFileTest : public AppTest, public ::testing::WithParamInterface<OptionsCase> {};
 
@@ -154,12 +163,12 @@ TEST_P(OptionsFileTest, LoadsTheLinesItHas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsFileTest,
-    ::testing::Values(OptionsCase{"missing", "<none>", "", "%P", ""},
-                      OptionsCase{"empty", "", "", "%P", ""},
+    ::testing::Values(OptionsCase{"missing", "<none>", "", "%P", ""}, OptionsCase{"empty", "", "", "%P", ""},
                       OptionsCase{"oneLine", "x.db\n", "x.db", "%P", ""},
                       OptionsCase{"twoLines", "x.db\n/d/x.db\n", "x.db", "/d/x.db", ""},
                       OptionsCase{"threeLines", "x.db\n/d/x.db\n/out\n", "x.db", "/d/x.db", "/out"},
-                      OptionsCase{"fiveLines", "x.db\n/d/x.db\n/out\nextra\nmore\n", "x.db", "/d/x.db", "/out"},
+                      OptionsCase{"fiveLines", "x.db\n/d/x.db\n/out\nextra\nmore\n", "x.db", "/d/x.db",
+                                  "/out"},
                       OptionsCase{"crlf", "x.db\r\n/d/x.db\r\n/out\r\n", "x.db", "/d/x.db", "/out"},
                       OptionsCase{"noFinalLineEnd", "x.db\n/d/x.db\n/out", "x.db", "/d/x.db", "/out"},
                       OptionsCase{"emptyLines", "\n\n\n", "", "", ""},
@@ -180,7 +189,10 @@ TEST_F(StartupTest, OutputFolderFallsBackToTheProgramsFolder) {
     const QString out = Home() + "/out";
     QDir().mkpath(out);
     EXPECT_FALSE(RunEntry([this] { app().InitializeApp(); }));
-    struct Case { QString stored; QString expected; } cases[] = {
+    struct Case {
+        QString stored;
+        QString expected;
+    } cases[] = {
         {"", ProgramFolder()}, {Home() + "/gone", ProgramFolder()}, {QDir::toNativeSeparators(out), out}};
     for (const Case& c : cases) {
         app().Options->OutputFolder = c.stored;
@@ -209,10 +221,11 @@ TEST_F(StartupTest, UnhandledErrorShowsItsTextTwoLinesBelowAndDeletesTheOptions)
     EXPECT_FALSE(RunEntry([this] { app().InitializeApp(); }));
     dialogs->PressOkay();
     EXPECT_TRUE(RunEntry([] { throw std::runtime_error("disk on fire"); }));
-    EXPECT_EQ(dialogs->Messages(),
-              QStringList{"An unexpected error has been encountered and the app needs to shut down.  Insure that "
-                          "one of the files is not open in another app." +
-                          eol() + eol() + "disk on fire"});
+    EXPECT_EQ(
+        dialogs->Messages(),
+        QStringList{"An unexpected error has been encountered and the app needs to shut down.  Insure that "
+                    "one of the files is not open in another app." +
+                    eol() + eol() + "disk on fire"});
     EXPECT_EQ(ReadBytes(OptionsPath()), "<missing>");
 }
 

@@ -20,7 +20,9 @@ struct TextCase {
     QString expected;
 };
 
-QString nbsp() { return QString(QChar(160)); }
+QString nbsp() {
+    return QString(QChar(160));
+}
 
 } // namespace
 
@@ -55,7 +57,8 @@ TEST(TextHelpers, ToAlphanumeric) {
         {"blank also allowed is doubled, then shrunk", "a b", " ", "a b"},
         {"runs of blanks shrink", "a    b", ".", "a b"},
         {"line breaks dropped", "a\r\nb", ",", "ab"},
-        {"astral code point kept whole", QString::fromUtf8("x\U0001F600y"), ".", QString::fromUtf8("x\U0001F600y")},
+        {"astral code point kept whole", QString::fromUtf8("x\U0001F600y"), ".",
+         QString::fromUtf8("x\U0001F600y")},
         {"full-width digits are not the numeric test but are above 255", QString::fromUtf8("\uFF11"), ".",
          QString::fromUtf8("\uFF11")},
         {"latin-1 letters from 192 kept, below dropped", QString::fromUtf8("\u00BF\u00C0\u00FF"), ".",
@@ -96,10 +99,11 @@ TEST(TextRules, NumbersUseThePointWhateverTheLocale) {
         const char* oneDecimal;
         const char* whole;
     } cases[] = {
-        {12.34, "12.3", "12"},    {7, "7.0", "7"},          {0, "0.0", "0"},
-        {1234567.25, "1234567.2", "1234567"}, {0.05, "0.1", "0"}, {0.25, "0.2", "0"},
-        {-3.96, "-4.0", "-4"},    {2.5, "2.5", "2"},        {74.4, "74.4", "74"},
-        {1e20, "100000000000000000000.0", "100000000000000000000"},
+        {12.34, "12.3", "12"}, {7, "7.0", "7"},
+        {0, "0.0", "0"},       {1234567.25, "1234567.2", "1234567"},
+        {0.05, "0.1", "0"},    {0.25, "0.2", "0"},
+        {-3.96, "-4.0", "-4"}, {2.5, "2.5", "2"},
+        {74.4, "74.4", "74"},  {1e20, "100000000000000000000.0", "100000000000000000000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextRules::FormatOneDecimal(c.value), c.oneDecimal) << c.value;

@@ -129,7 +129,8 @@ TEST_F(RowSetTest, PreparedStatementIsReusedWithNewValues) {
     platform::Connection db;
     ASSERT_TRUE(db.Open(path()));
     auto stmt = db.Prepare("select name from p where id = ?");
-    for (const auto& [id, name] : std::vector<std::pair<QString, QString>>{{"2", "two"}, {"1", "one"}, {"\"", "quote"}}) {
+    for (const auto& [id, name] :
+         std::vector<std::pair<QString, QString>>{{"2", "two"}, {"1", "one"}, {"\"", "quote"}}) {
         auto rows = stmt->Query({id});
         ASSERT_FALSE(rows->AfterLastRow());
         EXPECT_EQ(rows->Text(0), name);

@@ -67,9 +67,11 @@ TEST(TextFile, WriteFailuresRaise) {
     QTemporaryDir dir;
     // A folder in the file's place.
     QDir().mkpath(dir.path() + "/taken.csv");
-    EXPECT_THROW(platform::TextWriter(platform::FileRef::FromNativePath(dir.path() + "/taken.csv")), platform::IOError);
+    EXPECT_THROW(platform::TextWriter(platform::FileRef::FromNativePath(dir.path() + "/taken.csv")),
+                 platform::IOError);
     // A folder that does not exist.
-    EXPECT_THROW(platform::TextWriter(platform::FileRef::FromNativePath(dir.path() + "/none/x.csv")), platform::IOError);
+    EXPECT_THROW(platform::TextWriter(platform::FileRef::FromNativePath(dir.path() + "/none/x.csv")),
+                 platform::IOError);
     // A device that fills up part-way.
     platform::TextWriter writer(std::make_unique<FailingDevice>(10), "full");
     EXPECT_THROW(

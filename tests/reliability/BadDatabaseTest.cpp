@@ -433,8 +433,9 @@ std::vector<ExportFault> ExportFaults() {
          {"App.GetData Database Error: database is locked"},
          false,
          writing("FTDNA_Trees.csv") +
-             QRegularExpression::escape("May take a while to process as the ahnentafels need to be constructed" +
-                                        eol() + "No FTDNA Trees found" + eol() + "----------" + eol())},
+             QRegularExpression::escape(
+                 "May take a while to process as the ahnentafels need to be constructed" + eol() +
+                 "No FTDNA Trees found" + eol() + "----------" + eol())},
         // Tables of an older product that lack a column an export reads.
         {"RelativesColumnMissing",
          {"CREATE TABLE MH_Match (Id integer primary key, testid varchar, matchid varchar, name varchar,"

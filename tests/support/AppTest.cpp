@@ -30,7 +30,8 @@ void AppTest::SetUp() {
     dialogs = &ScriptedDialogs::Install();
     app_ = std::make_unique<App>();
     App* raw = app_.get();
-    platform::SetUnhandledExceptionHandler([raw](const QString& message) { raw->Event_UnhandledException(message); });
+    platform::SetUnhandledExceptionHandler(
+        [raw](const QString& message) { raw->Event_UnhandledException(message); });
 }
 
 void AppTest::TearDown() {
@@ -44,9 +45,13 @@ void AppTest::TearDown() {
     qputenv("HOME", oldHome_);
 }
 
-QString AppTest::ProgramFolder() const { return home_.path() + QStringLiteral("/Documents/Corvane"); }
+QString AppTest::ProgramFolder() const {
+    return home_.path() + QStringLiteral("/Documents/Corvane");
+}
 
-QString AppTest::OptionsPath() const { return ProgramFolder() + QStringLiteral("/VantrelOptions.txt"); }
+QString AppTest::OptionsPath() const {
+    return ProgramFolder() + QStringLiteral("/VantrelOptions.txt");
+}
 
 void AppTest::WriteOptions(const QStringList& lines) {
     QByteArray bytes;
@@ -73,8 +78,8 @@ bool AppTest::RunEntry(const std::function<void()>& body) {
 }
 
 void AppTest::StartWithDatabase(const QString& dbPath, const QString& outputFolder) {
-    WriteOptions({QFileInfo(dbPath).fileName(), QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()),
-                  outputFolder});
+    WriteOptions({QFileInfo(dbPath).fileName(),
+                  QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()), outputFolder});
     const bool quit = RunEntry([this] { app().Event_Open(); });
     ASSERT_FALSE(quit) << "the program quit while opening " << dbPath.toStdString();
     ASSERT_TRUE(app().isConnected);
@@ -88,7 +93,9 @@ QString AppTest::MakeDatabase(const QString& name) {
     return path;
 }
 
-QString AppTest::Notes() const { return Main::Instance().Notes().Text(); }
+QString AppTest::Notes() const {
+    return Main::Instance().Notes().Text();
+}
 
 QString AppTest::NotesAfterHelp() const {
     const QString all = Notes();

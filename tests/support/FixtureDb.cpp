@@ -9,20 +9,24 @@
 #include <stdexcept>
 
 namespace {
-sqlite3* handle(void* p) { return static_cast<sqlite3*>(p); }
+sqlite3* handle(void* p) {
+    return static_cast<sqlite3*>(p);
+}
 } // namespace
 
 FixtureDb::FixtureDb(const QString& path, bool replace) : path_(path) {
     if (replace)
         QFile::remove(path);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot create fixture database");
     db_ = db;
 }
 
-FixtureDb::~FixtureDb() { Close(); }
+FixtureDb::~FixtureDb() {
+    Close();
+}
 
 void FixtureDb::Close() {
     if (db_) {

@@ -17,7 +17,8 @@ public:
     void Exec(const QString& sql);
     // Inserts rows of values into the named columns; a null QVariant is NULL, integers, doubles
     // and strings keep their storage class, QByteArray is a BLOB.
-    void Insert(const QString& table, const QStringList& columns, const std::vector<std::vector<QVariant>>& rows);
+    void Insert(const QString& table, const QStringList& columns,
+                const std::vector<std::vector<QVariant>>& rows);
     QString Path() const { return path_; }
     void Close();
 

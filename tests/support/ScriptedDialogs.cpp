@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 namespace {
-bool mainVisible() { return !Main::Exists() || Main::Instance().Visible(); }
+bool mainVisible() {
+    return !Main::Exists() || Main::Instance().Visible();
+}
 } // namespace
 
 ScriptedDialogs& ScriptedDialogs::Install() {
@@ -17,11 +19,17 @@ ScriptedDialogs& ScriptedDialogs::Install() {
     return ref;
 }
 
-void ScriptedDialogs::Press(platform::DialogButton button) { answers_.emplace_back(button); }
+void ScriptedDialogs::Press(platform::DialogButton button) {
+    answers_.emplace_back(button);
+}
 
-void ScriptedDialogs::Choose(const QString& path) { answers_.emplace_back(std::optional<QString>(path)); }
+void ScriptedDialogs::Choose(const QString& path) {
+    answers_.emplace_back(std::optional<QString>(path));
+}
 
-void ScriptedDialogs::Cancel() { answers_.emplace_back(std::optional<QString>()); }
+void ScriptedDialogs::Cancel() {
+    answers_.emplace_back(std::optional<QString>());
+}
 
 QStringList ScriptedDialogs::Messages() const {
     QStringList out;
@@ -43,7 +51,8 @@ platform::DialogButton ScriptedDialogs::ShowMessage(const platform::MessageBoxSp
     return button;
 }
 
-std::optional<QString> ScriptedDialogs::fileAnswer(ShownDialog::Kind kind, const platform::FileDialogSpec& spec) {
+std::optional<QString> ScriptedDialogs::fileAnswer(ShownDialog::Kind kind,
+                                                   const platform::FileDialogSpec& spec) {
     ShownDialog d{kind, {}, spec, mainVisible()};
     shown_.push_back(d);
     if (answers_.empty() || !std::holds_alternative<std::optional<QString>>(answers_.front())) {

@@ -15,8 +15,12 @@ using platform::DialogButton;
 
 namespace {
 
-QString eol() { return platform::EndOfLine(); }
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString eol() {
+    return platform::EndOfLine();
+}
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // Scripted dialogs that let the test look around while a dialog is up, or fail to show a file dialog.
 class WatchedDialogs : public ScriptedDialogs {
@@ -83,9 +87,12 @@ struct OutputLocationCase {
     bool cancel;       // the dialog is cancelled
 };
 
-void PrintTo(const OutputLocationCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const OutputLocationCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
-class OutputLocationTest : public FileActionsTest, public ::testing::WithParamInterface<OutputLocationCase> {};
+class OutputLocationTest : public FileActionsTest,
+                           public ::testing::WithParamInterface<OutputLocationCase> {};
 
 TEST_P(OutputLocationTest, StoresAndShowsOnlyAnExistingChosenFolder) {
     const OutputLocationCase& c = GetParam();
@@ -135,16 +142,16 @@ TEST_P(OutputLocationTest, StoresAndShowsOnlyAnExistingChosenFolder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputLocationTest,
-                         ::testing::Values(
-                             OutputLocationCase{"FolderChosen", OutputLocationCase::Stored, true, false},
-                             OutputLocationCase{"FolderChosenWhileNoneIsStored", OutputLocationCase::NoneStored, true,
-                                                false},
-                             OutputLocationCase{"FolderChosenWhileTheStoredOneIsGone",
-                                                OutputLocationCase::StoredIsGone, true, false},
-                             OutputLocationCase{"Cancelled", OutputLocationCase::Stored, false, true},
-                             OutputLocationCase{"ChosenFolderIsGone", OutputLocationCase::Stored, false, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputLocationTest,
+    ::testing::Values(OutputLocationCase{"FolderChosen", OutputLocationCase::Stored, true, false},
+                      OutputLocationCase{"FolderChosenWhileNoneIsStored", OutputLocationCase::NoneStored,
+                                         true, false},
+                      OutputLocationCase{"FolderChosenWhileTheStoredOneIsGone",
+                                         OutputLocationCase::StoredIsGone, true, false},
+                      OutputLocationCase{"Cancelled", OutputLocationCase::Stored, false, true},
+                      OutputLocationCase{"ChosenFolderIsGone", OutputLocationCase::Stored, false, false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FileActionsTest, OpenDatabaseOfAnotherFileSwitchesToIt) {
     const QString first = MakeDatabase("First.db");
@@ -232,7 +239,9 @@ struct FailureCase {
     const char* message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FileActionFailureTest : public FileActionsTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -252,9 +261,10 @@ TEST_P(FileActionFailureTest, ShowsTheActionsMessageAndQuits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileActionFailureTest,
-    ::testing::Values(FailureCase{"OpenDatabase", &Main::FileOpenDatabase,
-                                  "Invalid database file or restricted location.  Move db file to documents folder."},
-                      FailureCase{"OutputLocation", &Main::FileOutputLocation, "Invalid output file location."}),
+    ::testing::Values(
+        FailureCase{"OpenDatabase", &Main::FileOpenDatabase,
+                    "Invalid database file or restricted location.  Move db file to documents folder."},
+        FailureCase{"OutputLocation", &Main::FileOutputLocation, "Invalid output file location."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FileActionsTest, ExitQuitsWithoutTouchingDatabaseOrSettings) {

@@ -46,9 +46,13 @@ QWidget* control(const char* name) {
     return Main::Instance().Window()->findChild<QWidget*>(QString::fromLatin1(name));
 }
 
-QWidget* content() { return Main::Instance().Window()->centralWidget(); }
+QWidget* content() {
+    return Main::Instance().Window()->centralWidget();
+}
 
-QColor backgroundOf(QWidget* widget, QPalette::ColorRole role) { return widget->palette().color(role); }
+QColor backgroundOf(QWidget* widget, QPalette::ColorRole role) {
+    return widget->palette().color(role);
+}
 
 // The entry of the window's menu bar reached as a user reaches it: by the texts shown.
 QAction* entryByTexts(const QString& menuText, const QString& itemText) {
@@ -99,8 +103,13 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyBelong) {
         {"VersionFooter", "QLabel", {648, 580, 150, 20}, "Version", Qt::AlignRight, false, false},
         {"OSVersion", "QLabel", {2, 580, 145, 20}, nullptr, Qt::AlignLeft, false, false},
         {"Rectangle1", "QFrame", {540, 0, 200, 24}, nullptr, {}, false, true},
-        {"PageName", "QLabel", {2, 0, 796, 22}, "Vuzazir Corvane Compatible Files from a Vantrel Database",
-         Qt::AlignHCenter, true, true},
+        {"PageName",
+         "QLabel",
+         {2, 0, 796, 22},
+         "Vuzazir Corvane Compatible Files from a Vantrel Database",
+         Qt::AlignHCenter,
+         true,
+         true},
         {"Status", "QLabel", {150, 580, 500, 20}, nullptr, Qt::AlignHCenter, false, false},
         {"Notes", "QPlainTextEdit", {2, 20, 796, 560}, nullptr, {}, false, false},
     };
@@ -109,7 +118,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyBelong) {
         if (child->isWidgetType())
             order.push_back(child->objectName());
     // Created back to front, each drawn over the ones before it.
-    EXPECT_EQ(order, (std::vector<QString>{"VersionFooter", "OSVersion", "Rectangle1", "PageName", "Status", "Notes"}));
+    EXPECT_EQ(order, (std::vector<QString>{"VersionFooter", "OSVersion", "Rectangle1", "PageName", "Status",
+                                           "Notes"}));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

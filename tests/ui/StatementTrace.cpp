@@ -33,7 +33,9 @@ int watchConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
 
 using EntryPoint = void (*)();
 
-EntryPoint entryPoint() { return reinterpret_cast<EntryPoint>(&watchConnection); }
+EntryPoint entryPoint() {
+    return reinterpret_cast<EntryPoint>(&watchConnection);
+}
 
 } // namespace
 
@@ -50,8 +52,14 @@ StatementTrace::~StatementTrace() {
     refused.clear();
 }
 
-QStringList StatementTrace::Statements() const { return recorded; }
+QStringList StatementTrace::Statements() const {
+    return recorded;
+}
 
-void StatementTrace::Clear() { recorded.clear(); }
+void StatementTrace::Clear() {
+    recorded.clear();
+}
 
-void StatementTrace::RefusePragma(const QString& name) { refused << name; }
+void StatementTrace::RefusePragma(const QString& name) {
+    refused << name;
+}
