@@ -85,6 +85,8 @@ struct FailedQuery {
     QString nothingFound;
 };
 
+void PrintTo(const FailedQuery& c, std::ostream* os) { *os << c.name; }
+
 class FailedQueryTest : public MatchExportTest, public ::testing::WithParamInterface<FailedQuery> {};
 
 TEST_P(FailedQueryTest, ShowsTheDatabaseErrorThenNothingFound) {
@@ -139,6 +141,8 @@ struct RunFailure {
     QString error;
     QString notes;
 };
+
+void PrintTo(const RunFailure& c, std::ostream* os) { *os << c.name; }
 
 class RunFailureTest : public MatchExportTest, public ::testing::WithParamInterface<RunFailure> {};
 
@@ -199,6 +203,8 @@ struct DotCase {
     int dots;
     std::function<QStringList(int rows)> lines;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
 
 QString Numbered(const QString& insertSelect) {
     return insertSelect.arg(

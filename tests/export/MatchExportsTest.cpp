@@ -32,6 +32,8 @@ struct ExportCase {
     QStringList notes; // joined by line ends
 };
 
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<ExportCase> Cases() {
     return {
         {"andMeRelatives",
