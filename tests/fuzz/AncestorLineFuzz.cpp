@@ -51,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                Fuzz::Written(a.BirthPlace),  TextRules::FormatInteger(a.DeathYear),
                                Fuzz::Written(a.DeathPlace)};
     const QString line = a.toCSV();
-    const auto records = Fuzz::WriteAndRead({a.toHeader(), line});
-    Fuzz::Check(records && records->size() == 2);
-    Fuzz::Check(records->at(0) == a.toHeader().split(QLatin1Char(',')) && records->at(0).size() == 9);
-    Fuzz::Check(records->at(1) == expected);
+    Fuzz::CheckHeadingAndLine(a.toHeader(), line, expected, 9);
 
     Fuzz::Check(Ancestor::YearOf(date, 7) == (date.isEmpty() ? 7 : referenceYear(date)));
     return 0;

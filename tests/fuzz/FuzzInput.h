@@ -77,4 +77,13 @@ inline std::optional<std::vector<QStringList>> WriteAndRead(const QStringList& l
     return Rfc4180::ReadAll(QString::fromUtf8(buffer->data()));
 }
 
+// A file of a heading and one line reads back as the heading's `columns` names and as `expected`.
+inline void CheckHeadingAndLine(const QString& heading, const QString& line, const QStringList& expected,
+                                qsizetype columns) {
+    const auto records = WriteAndRead({heading, line});
+    Check(records && records->size() == 2);
+    Check(records->at(0) == heading.split(QLatin1Char(',')) && records->at(0).size() == columns);
+    Check(records->at(1) == expected);
+}
+
 } // namespace Fuzz

@@ -17,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                TextRules::FormatOneDecimal(icw.TotalCMS),
                                TextRules::FormatWhole(static_cast<double>(icw.TotalSegments)),
                                TextRules::FormatOneDecimal(icw.LargestSegment)};
-    const auto records = Fuzz::WriteAndRead({icw.toHeader(), icw.toCSV()});
-    Fuzz::Check(records && records->size() == 2);
-    Fuzz::Check(records->at(0) == icw.toHeader().split(QLatin1Char(',')) && records->at(0).size() == 5);
-    Fuzz::Check(records->at(1) == expected);
+    Fuzz::CheckHeadingAndLine(icw.toHeader(), icw.toCSV(), expected, 5);
     return 0;
 }

@@ -19,9 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                TextRules::FormatInteger(m.Chr),      TextRules::FormatInteger(m.StartPoint),
                                TextRules::FormatInteger(m.EndPoint), TextRules::FormatOneDecimal(m.cMs),
                                TextRules::FormatInteger(m.SNPs)};
-    const auto records = Fuzz::WriteAndRead({m.toHeader(), m.toCSV()});
-    Fuzz::Check(records && records->size() == 2);
-    Fuzz::Check(records->at(0) == m.toHeader().split(QLatin1Char(',')) && records->at(0).size() == 7);
-    Fuzz::Check(records->at(1) == expected);
+    Fuzz::CheckHeadingAndLine(m.toHeader(), m.toCSV(), expected, 7);
     return 0;
 }

@@ -26,9 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 9; i < 15; ++i)
         expected << Fuzz::Written(*texts[i]);
 
-    const auto records = Fuzz::WriteAndRead({r.toHeader(), r.toCSV()});
-    Fuzz::Check(records && records->size() == 2);
-    Fuzz::Check(records->at(0) == r.toHeader().split(QLatin1Char(',')) && records->at(0).size() == 18);
-    Fuzz::Check(records->at(1) == expected);
+    Fuzz::CheckHeadingAndLine(r.toHeader(), r.toCSV(), expected, 18);
     return 0;
 }
