@@ -18,11 +18,18 @@ QByteArray lowerAscii(const char* name) {
     return out;
 }
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<QString>& params) {
+QByteArray utf8Of(const QString& text) {
+    return text.toUtf8();
+}
+const QByteArray& utf8Of(const QByteArray& bytes) {
+    return bytes;
+}
+
+template <typename Text> void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<Text>& params) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     for (size_t i = 0; i < params.size(); ++i) {
-        const QByteArray utf8 = params[i].toUtf8();
+        const QByteArray& utf8 = utf8Of(params[i]);
         int rc = sqlite3_bind_text(stmt, static_cast<int>(i + 1), utf8.constData(),
                                    static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         if (rc != SQLITE_OK)
@@ -145,6 +152,17 @@ QString RowSet::Text(int index) const {
     return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
 }
 
+QByteArray RowSet::Utf8(int index) const {
+    if (done_ || index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
+    typeAt(index);
+    const unsigned char* text = sqlite3_column_text(stmt_, index);
+    const int bytes = sqlite3_column_bytes(stmt_, index);
+    if (!text)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(text), bytes);
+}
+
 std::int64_t RowSet::Integer(int index) const {
     if (done_ || index < 0 || index >= ColumnCount())
         throw ColumnNotFound(QString::number(index));
@@ -187,6 +205,14 @@ Statement::~Statement() {
 }
 
 std::unique_ptr<RowSet> Statement::Query(const std::vector<QString>& params) {
+    return run(params);
+}
+
+std::unique_ptr<RowSet> Statement::QueryUtf8(const std::vector<QByteArray>& utf8Params) {
+    return run(utf8Params);
+}
+
+template <typename Text> std::unique_ptr<RowSet> Statement::run(const std::vector<Text>& params) {
     if (busy_)
         throw DatabaseError(QStringLiteral("statement is already in use"), SQLITE_MISUSE);
     bindAll(db_, stmt_, params);

@@ -54,6 +54,8 @@ public:
     int ColumnIndex(const QString& name) const;
 
     QString Text(int index) const;
+    // The bytes of the text reading as SQLite holds them, also when they are not valid UTF-8.
+    QByteArray Utf8(int index) const;
     std::int64_t Integer(int index) const;
     double Real(int index) const;
     bool Boolean(int index) const;
@@ -92,11 +94,14 @@ public:
     // Binds the values as text parameters and runs the query. Only one row set of a statement may
     // be open at a time. Throws DatabaseError.
     std::unique_ptr<RowSet> Query(const std::vector<QString>& params);
+    // The same with text values given as their bytes, bound unchanged.
+    std::unique_ptr<RowSet> QueryUtf8(const std::vector<QByteArray>& utf8Params);
 
 private:
     friend class Connection;
     friend class RowSet;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    template <typename Text> std::unique_ptr<RowSet> run(const std::vector<Text>& params);
     sqlite3* db_;
     sqlite3_stmt* stmt_;
     bool busy_ = false;

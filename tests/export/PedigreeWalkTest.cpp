@@ -1,5 +1,6 @@
 #include "TreeFixture.h"
 
+#include "platform/Database.h"
 #include "support/AppTest.h"
 #include "ui/Main.h"
 
@@ -122,11 +123,15 @@ TEST_F(PedigreeWalkTest, AppendsTheAncestorsItKeeps) {
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
-TEST_F(PedigreeWalkTest, FailedLookupsAreReportedAndCountAsNotFound) {
-    dialogs->PressOkay();
-    dialogs->PressOkay();
-    EXPECT_EQ(Walk("f1", 1, "NoSuchTable"), QStringList{});
-    EXPECT_EQ(dialogs->Messages(), QStringList(2, "App.GetData Database Error: no such table: NoSuchTable"));
+TEST_F(PedigreeWalkTest, AFailedLookupEndsTheWalkInsteadOfPassingForNoParent) {
+    try {
+        Walk("f1", 1, "NoSuchTable");
+        ADD_FAILURE() << "the walk went on past a failed lookup";
+    } catch (const platform::DatabaseError& e) {
+        EXPECT_EQ(e.Message(), "no such table: NoSuchTable");
+    }
+    EXPECT_TRUE(Main::Instance().aList.empty());
+    EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 TEST_F(PedigreeWalkTest, NothingIsLookedUpWhileClosing) {

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <tuple>
+
 using TreeFixture::Person;
 
 namespace {
@@ -199,6 +201,28 @@ TEST_F(TreesTest, NothingFound) {
     }
 }
 
+// File > Open Database of a file that is not a database leaves the program without a database.
+TEST_F(TreesTest, WithoutAnOpenDatabaseTheEarlierFilesStay) {
+    Start();
+    const QString notADatabase = Home() + "/notes.db";
+    WriteBytes(notADatabase, QByteArray(4096, 'x'));
+    dialogs->Choose(QDir::toNativeSeparators(notADatabase));
+    dialogs->PressOkay();
+    EXPECT_TRUE(Main::Instance().Choose("FileOpenDatabase"));
+    ASSERT_EQ(dialogs->Messages(), QStringList{"file is not a database"});
+    ASSERT_FALSE(app().isConnected);
+
+    for (const auto& [item, file, message] :
+         {std::tuple{"FTDNATrees", "FTDNA_Trees.csv", "No FTDNA Trees found"},
+          std::tuple{"MyHeritageTrees", "MyHeritage_Trees.csv", "No MyHeritage Trees found"}}) {
+        WriteBytes(OutFile(file), "earlier\n");
+        EXPECT_EQ(Run(item), "Writing to " + QString(file) + " " + eol() + kMayTakeAWhile + eol() + message +
+                                 eol() + "----------" + eol());
+        EXPECT_EQ(ReadBytes(OutFile(file)), "earlier\n") << item;
+    }
+    EXPECT_EQ(QDir(Out()).entryList(QDir::Files), QStringList({"FTDNA_Trees.csv", "MyHeritage_Trees.csv"}));
+}
+
 TEST_F(TreesTest, AFailedRunLeavesTheEarlierFileWhole) {
     db().Exec("DROP TABLE VantrelIndividual");
     db().Exec("CREATE TABLE VantrelIndividual (Id integer primary key, matchid varchar, personId varchar, "
@@ -254,3 +278,114 @@ TEST_F(TreesTest, OtherWritesEveryStoredRowInQueryOrder) {
                 R"(A,1, ,,,0,"",0,"")", R"(B,3,"Jo,Ann Ray","Jo,Ann",Ray,1850,"",1920,"")",
                 R"(A,1,Ann Ray,Ann,Ray,0,"",0,"")"}));
 }
+
+// ------------------------------------------------------------------ FTDNA roots as SQLite compares keys
+
+namespace {
+
+struct RootCase {
+    std::string name;
+    QString individualMatchId; // declaration of VantrelIndividual.matchid
+    QString treeMatchId;       // declaration of VantrelTree.matchID
+    QString extraColumns;      // user columns that take the names of the row id
+};
+
+void PrintTo(const RootCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FtdnaRootTest : public TreesTest, public ::testing::WithParamInterface<RootCase> {};
+
+} // namespace
+
+// Whatever the declared types and collations, each match gets the root that the per-match query
+// "Select * from VantrelIndividual where matchId = ?" returns first for its key read as text.
+TEST_P(FtdnaRootTest, IsTheFirstRowOfThePerMatchQuery) {
+    const RootCase& c = GetParam();
+    db().Exec("DROP TABLE VantrelIndividual");
+    db().Exec("DROP TABLE VantrelTree");
+    db().Exec("CREATE TABLE VantrelTree (Id integer primary key, name varchar, matchID " + c.treeMatchId +
+              ", source varchar)");
+    db().Exec("CREATE TABLE VantrelIndividual (Id integer primary key, matchid " + c.individualMatchId +
+              ", surname varchar, given varchar, birthdate varchar, deathdate varchar, birthplace varchar, "
+              "deathplace varchar, personId varchar, fatherId varchar, motherId varchar" +
+              c.extraColumns + ")");
+    // Row ids out of order; user row-id columns, when there are any, count the other way.
+    const char* persons[][2] = {
+        {"90", "1001"},
+        {"10", "'1001'"},
+        {"50", "7"},
+        {"20", "'007'"},
+        {"30", "1.0"},
+        {"40", "'1.0'"},
+        {"60", "'abc'"},
+        {"15", "'ABC'"},
+        {"70", "'abc  '"},
+        {"80", "CAST(x'ff61' AS TEXT)"},
+        {"85", "CAST(x'fe61' AS TEXT)"},
+        {"25", "''"},
+        {"35", "NULL"},
+        {"45", "x'6162'"},
+        {"95", "'late'"},
+        {"55", "'late'"},
+    };
+    for (const auto& [id, matchId] : persons) {
+        QString columns = "Id, matchid, given, surname, fatherId, motherId";
+        QString values = QString("%1, %2, 'G%1', 'S', '', ''").arg(id, matchId);
+        for (const char* name : {"rowid", "_rowid_", "oid"})
+            if (c.extraColumns.contains(QString(" ") + name + " ")) {
+                columns += QString(", ") + name;
+                values += QString(", %1").arg(1000 - QString(id).toInt());
+            }
+        db().Exec("INSERT INTO VantrelIndividual (" + columns + ") VALUES (" + values + ")");
+    }
+    db().Exec("INSERT INTO VantrelTree (matchID, source) VALUES ('1001', 'FTDNA'), (1001, 'FTDNA'), "
+              "('007', 'FTDNA'), ('7', 'FTDNA'), ('1.0', 'FTDNA'), (1, 'FTDNA'), ('abc', 'FTDNA'), "
+              "('ABC', 'FTDNA'), ('abc ', 'FTDNA'), (CAST(x'ff61' AS TEXT), 'FTDNA'), "
+              "(CAST(x'fe61' AS TEXT), 'FTDNA'), (NULL, 'FTDNA'), ('ab', 'FTDNA'), ('late', 'FTDNA'), "
+              "('none', 'FTDNA'), ('ABC', 'FTDNA'), ('abc', 'Ancestry')");
+
+    QStringList expected{kHeading};
+    int roots = 0;
+    for (const QByteArray& key :
+         db().TextColumn("SELECT matchID FROM (Select * from VantrelTree where source='FTDNA')")) {
+        const std::optional<QByteArray> given =
+            db().FirstText("Select * from VantrelIndividual where matchId = ?", key, "given");
+        if (!given)
+            continue;
+        ++roots;
+        expected << Line(QString::fromUtf8(key), 1, QString::fromUtf8(*given), "S");
+    }
+    ASSERT_GT(roots, 3);
+    Start();
+
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", roots));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")), FileOf(expected));
+    EXPECT_TRUE(dialogs->Shown().empty());
+}
+
+std::vector<RootCase> RootCases() {
+    std::vector<RootCase> cases;
+    const std::pair<const char*, const char*> types[] = {{"Varchar", "varchar"}, {"Integer", "integer"},
+                                                         {"Numeric", "numeric"}, {"Real", "real"},
+                                                         {"None", ""},           {"Blob", "blob"}};
+    const std::pair<const char*, const char*> collations[] = {
+        {"Binary", ""}, {"Nocase", " collate nocase"}, {"Rtrim", " collate rtrim"}};
+    for (const auto& [typeName, type] : types)
+        for (const auto& [collationName, collation] : collations)
+            cases.push_back(
+                {std::string(typeName) + collationName, QString(type) + collation, "varchar", ""});
+    for (const auto& [typeName, type] : types)
+        cases.push_back({std::string("KeysDeclared") + typeName, "varchar", type, ""});
+    cases.push_back({"KeysNocase", "varchar", "varchar collate nocase", ""});
+    cases.push_back({"KeysRtrimRootsNocase", "varchar collate nocase", "varchar collate rtrim", ""});
+    cases.push_back({"ColumnNamedRowid", "varchar", "varchar", ", rowid integer "});
+    cases.push_back(
+        {"ColumnsNamedRowidAndRowidAlias", "varchar", "varchar", ", rowid integer , _rowid_ integer "});
+    cases.push_back({"EveryRowIdNameTaken", "varchar collate nocase", "varchar",
+                     ", rowid integer , _rowid_ integer , oid integer "});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeclaredTypes, FtdnaRootTest, ::testing::ValuesIn(RootCases()),
+                         [](const ::testing::TestParamInfo<RootCase>& info) { return info.param.name; });

@@ -98,6 +98,39 @@ const QString kManyIcws = QStringLiteral(
     " WHERE i < 20000) SELECT printf('A%08d-long-enough-key', i), printf('B%08d-long-enough-key', i), i FROM "
     "n");
 
+// Three hundred matches of each pedigree source, each a root with both parents, fill a few dozen
+// pages of the tree tables and of their personId indexes.
+const QStringList kManyTrees = {
+    QStringLiteral("INSERT INTO VantrelTree (matchID, source) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                   "SELECT i + 1 FROM n WHERE i < 300) SELECT printf('M%04d', i), 'FTDNA' FROM n"),
+    QStringLiteral(
+        "INSERT INTO MH_Match (name, person_url, matchID) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 300) SELECT 'N', "
+        "printf('https://www.myheritage.com/pedigree-tree-1234567%04d-00001/x', i), "
+        "printf('H%04d', i) FROM n"),
+    QStringLiteral("INSERT INTO VantrelIndividual (matchid, personId, fatherId, motherId, given, surname, "
+                   "birthdate, deathdate, birthplace, deathplace) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                   "SELECT i + 1 FROM n WHERE i < 300), k(k) AS (VALUES (1), (2), (3)) "
+                   "SELECT printf('M%04d', i), printf('P%04d-%d-long-enough-person-id', i, k), "
+                   "CASE k WHEN 1 THEN printf('P%04d-2-long-enough-person-id', i) ELSE '' END, "
+                   "CASE k WHEN 1 THEN printf('P%04d-3-long-enough-person-id', i) ELSE '' END, "
+                   "printf('Given%080d', i), 'Surname', '1 Jan 1900', '', 'York', '' FROM n, k"),
+    QStringLiteral("INSERT INTO MH_Ancestors (matchid, personId, fatherId, motherId, given, surname, "
+                   "birthdate, deathdate, birthplace, deathplace) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                   "SELECT i + 1 FROM n WHERE i < 300), k(k) AS (VALUES (1), (2), (3)) "
+                   "SELECT printf('H%04d', i), printf('%d234567%04d-00001', k, i), "
+                   "CASE k WHEN 1 THEN printf('2234567%04d-00001', i) ELSE '' END, "
+                   "CASE k WHEN 1 THEN printf('3234567%04d-00001', i) ELSE '' END, "
+                   "printf('Given%080d', i), 'Surname', '1 Jan 1900', '', 'York', '' FROM n, k"),
+};
+
+// Noise over the leaf page in the middle of a table's or an index's tree.
+void damageMiddleLeaf(const QString& path, const QString& name) {
+    const std::vector<qint64> leaves = pagesOf(path, name, "leaf");
+    ASSERT_GT(leaves.size(), 4u) << name.toStdString();
+    overwritePage(path, leaves[leaves.size() / 2], '\xff');
+}
+
 class BadDatabaseTest : public MatchExportTest {
 public:
     QString Native(const QString& path) const { return QDir::toNativeSeparators(path); }
@@ -375,6 +408,11 @@ QString writing(const char* file) {
     return QRegularExpression::escape(QStringLiteral("Writing to %1 ").arg(QLatin1String(file)) + eol());
 }
 
+QString pedigreeNotice() {
+    return QRegularExpression::escape(
+        "May take a while to process as the ahnentafels need to be constructed" + eol());
+}
+
 QString nothingFound(const char* file, const char* message) {
     return writing(file) + QRegularExpression::escape(QLatin1String(message) + eol() + "----------" + eol());
 }
@@ -436,6 +474,44 @@ std::vector<ExportFault> ExportFaults() {
              QRegularExpression::escape(
                  "May take a while to process as the ahnentafels need to be constructed" + eol() +
                  "No FTDNA Trees found" + eol() + "----------" + eol())},
+        // A damaged index or table of the tree persons: the first lookup that fails ends the run, so
+        // that a cut-down file never replaces a good one.
+        {"PedigreeIndexDamaged",
+         {},
+         kManyTrees,
+         [](const QString& path) { damageMiddleLeaf(path, "IDX_VantrelIndividual_PersonId"); },
+         {},
+         "FTDNATrees",
+         {unexpected(malformed)},
+         true,
+         writing("FTDNA_Trees.csv") + pedigreeNotice() + "\\.*"},
+        {"PedigreeTablePagesDamaged",
+         {},
+         kManyTrees,
+         [](const QString& path) { damageMiddleLeaf(path, "VantrelIndividual"); },
+         {},
+         "FTDNATrees",
+         {unexpected(malformed)},
+         true,
+         writing("FTDNA_Trees.csv") + pedigreeNotice() + "\\.*"},
+        {"MyHeritageIndexDamaged",
+         {},
+         kManyTrees,
+         [](const QString& path) { damageMiddleLeaf(path, "IDX_MH_Ancestors_PersonId"); },
+         {},
+         "MyHeritageTrees",
+         {unexpected(malformed)},
+         true,
+         writing("MyHeritage_Trees.csv") + pedigreeNotice() + "\\.*"},
+        {"MyHeritageTablePagesDamaged",
+         {},
+         kManyTrees,
+         [](const QString& path) { damageMiddleLeaf(path, "MH_Ancestors"); },
+         {},
+         "MyHeritageTrees",
+         {unexpected(malformed)},
+         true,
+         writing("MyHeritage_Trees.csv") + pedigreeNotice() + "\\.*"},
         // Tables of an older product that lack a column an export reads.
         {"RelativesColumnMissing",
          {"CREATE TABLE MH_Match (Id integer primary key, testid varchar, matchid varchar, name varchar,"

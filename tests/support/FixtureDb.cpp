@@ -85,3 +85,44 @@ void FixtureDb::Insert(const QString& table, const QStringList& columns,
     sqlite3_finalize(stmt);
     Exec(QStringLiteral("COMMIT"));
 }
+
+namespace {
+QByteArray textAt(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    if (!text)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column));
+}
+
+sqlite3_stmt* prepareOrThrow(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error("fixture query failed: " + std::string(sqlite3_errmsg(db)));
+    return stmt;
+}
+} // namespace
+
+std::vector<QByteArray> FixtureDb::TextColumn(const QString& sql) {
+    sqlite3_stmt* stmt = prepareOrThrow(handle(db_), sql);
+    std::vector<QByteArray> out;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out.push_back(textAt(stmt, 0));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+std::optional<QByteArray> FixtureDb::FirstText(const QString& sql, const QByteArray& param,
+                                               const QString& column) {
+    sqlite3_stmt* stmt = prepareOrThrow(handle(db_), sql);
+    sqlite3_bind_text(stmt, 1, param.constData(), static_cast<int>(param.size()), SQLITE_TRANSIENT);
+    std::optional<QByteArray> found;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            if (QString::fromUtf8(sqlite3_column_name(stmt, i)).compare(column, Qt::CaseInsensitive) == 0) {
+                found = textAt(stmt, i);
+                break;
+            }
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}

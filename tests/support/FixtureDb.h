@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class FixtureDb {
@@ -19,6 +20,11 @@ public:
     // and strings keep their storage class, QByteArray is a BLOB.
     void Insert(const QString& table, const QStringList& columns,
                 const std::vector<std::vector<QVariant>>& rows);
+    // The text reading of the first column of every row, as SQLite's bytes (null for NULL).
+    std::vector<QByteArray> TextColumn(const QString& sql);
+    // The text reading of `column` in the first row that `sql` returns with `param` bound as text
+    // exactly as given (its bytes need not be valid UTF-8); nothing when no row comes back.
+    std::optional<QByteArray> FirstText(const QString& sql, const QByteArray& param, const QString& column);
     QString Path() const { return path_; }
     void Close();
 

@@ -32,53 +32,76 @@ QString LeftCodePoints(const QString& text, qsizetype count) {
     return text.left(at);
 }
 
-// The FTDNA root of a match is the first person of VantrelIndividual stored under its key, which a
-// plain scan of the unindexed table returns as the one with the lowest row id. One grouped pass
-// finds that row for every key; the per-match scan stays as the fallback for a table without row ids.
+// The FTDNA root of a match is the first person that "Select * from VantrelIndividual where
+// matchId = ?" returns for the match's key. The table has no index on matchId, so that query is a
+// scan per match. One pass gives every root instead: SQLite compares each key with the grouped
+// matchIds as that query would (the declared type and collation of the columns decide), and a scan
+// meets the lowest row id of a group first. Keys are kept as SQLite's bytes, so that keys which are
+// not valid UTF-8 stay apart.
 class FtdnaRoots {
 public:
-    FtdnaRoots()
-        : byRowId_(QStringLiteral("Select * from VantrelIndividual where rowid = ?")),
-          byMatchId_(QStringLiteral("Select * from VantrelIndividual where matchId = ?")) {
+    explicit FtdnaRoots(const QString& matchQuery)
+        : byMatchId_(QStringLiteral("Select * from VantrelIndividual where matchId = ?")) {
         App& app = App::Instance();
         if (!app.isConnected || app.isClosing || !app.db)
             return;
-        try {
-            // Only stored texts can equal a text key; BLOBs and NULLs never do.
-            std::unique_ptr<platform::RowSet> rows = app.db->Query(QStringLiteral(
-                "Select matchid, min(rowid) from VantrelIndividual where typeof(matchid) = 'text' "
-                "group by matchid"));
-            QHash<QString, std::int64_t> first;
-            for (; !rows->AfterLastRow(); rows->MoveToNextRow())
-                first.insert(rows->Text(0), rows->Integer(1));
-            rows->Close();
-            firstRow_ = std::move(first);
-            indexed_ = true;
-        } catch (const platform::DatabaseError&) {
-            // The fallback runs the lookup per match and reports its own errors.
-        }
+        const QString rowId = rowIdName(*app.db);
+        if (rowId.isEmpty())
+            return;
+        std::unique_ptr<platform::RowSet> rows = app.db->Query(
+            QStringLiteral("Select k.key, g.first from (Select distinct coalesce(cast(matchID as text), '') "
+                           "as key from (") +
+            matchQuery + QStringLiteral(")) as k join (Select matchId, min(") + rowId +
+            QStringLiteral(") as first from VantrelIndividual group by matchId) as g on g.matchId = k.key"));
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow())
+            firstRow_.insert(rows->Utf8(0), rows->Integer(1));
+        rows->Close();
+        byRowId_ = std::make_unique<PreparedQuery>(QStringLiteral("Select * from VantrelIndividual where ") +
+                                                   rowId + QStringLiteral(" = ?"));
     }
 
     std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
-        const QString matchId = match.Text(QStringLiteral("matchID"));
-        if (!indexed_)
-            return byMatchId_.Rows({matchId});
+        const QByteArray matchId = match.Utf8(match.ColumnIndex(QStringLiteral("matchID")));
+        if (!byRowId_)
+            return byMatchId_.RowsUtf8({matchId});
         const auto found = firstRow_.constFind(matchId);
         if (found == firstRow_.constEnd())
             return nullptr;
-        return byRowId_.Rows({QString::number(found.value())});
+        return byRowId_->Rows({QString::number(found.value())});
     }
 
 private:
-    PreparedQuery byRowId_;
+    // A name that reaches the row id: one that no column of the table takes. None for a table
+    // without row ids.
+    static QString rowIdName(platform::Connection& db) {
+        std::unique_ptr<platform::RowSet> columns =
+            db.Query(QStringLiteral("Select * from VantrelIndividual where 0"));
+        for (const char* name : {"rowid", "_rowid_", "oid"}) {
+            const QString candidate = QString::fromLatin1(name);
+            try {
+                columns->ColumnIndex(candidate);
+                continue;
+            } catch (const platform::ColumnNotFound&) {
+            }
+            try {
+                db.Prepare(QStringLiteral("Select ") + candidate + QStringLiteral(" from VantrelIndividual"));
+                return candidate;
+            } catch (const platform::DatabaseError&) {
+                return QString();
+            }
+        }
+        return QString();
+    }
+
     PreparedQuery byMatchId_;
-    QHash<QString, std::int64_t> firstRow_;
-    bool indexed_ = false;
+    std::unique_ptr<PreparedQuery> byRowId_;
+    QHash<QByteArray, std::int64_t> firstRow_;
 };
 
 class MyHeritageRoots {
 public:
-    MyHeritageRoots() : byPersonId_(QStringLiteral("Select * from MH_Ancestors where personId=?")) {}
+    explicit MyHeritageRoots(const QString&)
+        : byPersonId_(QStringLiteral("Select * from MH_Ancestors where personId=?")) {}
 
     std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
         QString address = match.Text(QStringLiteral("person_url"));
@@ -125,9 +148,10 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
     std::unique_ptr<platform::RowSet> matches = App::Instance().GetData(matchQuery);
     if (!matches) {
         window.Notes().AppendText(nothingFound);
-        // A query that failed (a locked or damaged database) found nothing to replace the earlier
-        // file with: it stays. Only a query that ran and found nothing leaves the file empty.
-        if (!App::Instance().GetDataFailed)
+        // A query that failed (a locked or damaged database) or no open database found nothing to
+        // replace the earlier file with: it stays. Only a query that ran and found nothing empties it.
+        App& app = App::Instance();
+        if (app.isConnected && !app.isClosing && !app.GetDataFailed)
             out->Close();
         ExportSteps::Finish(0);
         return true;
@@ -135,7 +159,7 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
 
     out->WriteLine(Ancestor().toHeader());
     std::int64_t count = 0;
-    Roots roots;
+    Roots roots(matchQuery);
     ParentWalk walk(treeTable);
     ParentWalk::Scope walking(walk);
     for (; !matches->AfterLastRow(); matches->MoveToNextRow(), platform::YieldPoint()) {
