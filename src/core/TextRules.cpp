@@ -23,6 +23,27 @@ QString Upper(const QString& text) {
     return text.toUpper();
 }
 
+namespace {
+// Appends the full upper or lower case of one letter. QChar's answer is exact when it changes the
+// letter; when it does not, the letter either has no other case or has one of several characters
+// (ß, ﬁ, İ), and only QString's conversion writes those.
+void appendCase(QList<uint>& out, char32_t letter, bool upper) {
+    const char32_t simple = upper ? QChar::toUpper(letter) : QChar::toLower(letter);
+    if (simple != letter || letter < 0x80) {
+        out.append(simple);
+        return;
+    }
+    const auto units = QChar::fromUcs4(letter);
+    // No copy of the letter and, when it stays as it is, no copy of the answer either.
+    const QString one = QString::fromRawData(reinterpret_cast<const QChar*>(units.chars), units.size());
+    const QString cased = upper ? one.toUpper() : one.toLower();
+    if (cased == one)
+        out.append(letter);
+    else
+        out.append(cased.toUcs4());
+}
+} // namespace
+
 QString TitleCase(const QString& text) {
     const QList<uint> codes = text.toUcs4();
     QList<uint> out;
@@ -31,7 +52,7 @@ QString TitleCase(const QString& text) {
     for (uint c : codes) {
         const char32_t cp = static_cast<char32_t>(c);
         if (QChar::isLetter(cp)) {
-            out.append(inWord ? QChar::toLower(cp) : QChar::toUpper(cp));
+            appendCase(out, cp, !inWord);
             inWord = true;
         } else {
             out.append(c);

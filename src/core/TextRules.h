@@ -12,7 +12,8 @@ QString Trim(const QString& text);
 // Unicode upper case, independent of the user's locale.
 QString Upper(const QString& text);
 // Upper-cases the first letter of each word and lower-cases the rest; a word starts at a letter
-// that follows neither a letter nor a digit.
+// that follows neither a letter nor a digit. A letter whose case is several characters becomes
+// all of them: "ß" starting a word gives "SS", "İ" within one gives "i" and U+0307.
 QString TitleCase(const QString& text);
 // First code point of the text (empty stays empty).
 QString FirstCharacter(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "platform/Runtime.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -37,28 +39,39 @@ template <typename Text> void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std
     }
 }
 
+// Four characters that spell "true" in any ASCII case.
+template <typename Unit> bool spellsTrue(const Unit* text) {
+    const char* want = "true";
+    for (int i = 0; i < 4; ++i) {
+        unsigned c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        if (c != static_cast<unsigned char>(want[i]))
+            return false;
+    }
+    return true;
+}
+
 bool textIsTrue(const unsigned char* text, int bytes) {
-    // Trimmed "true" in any ASCII case, or a nonzero numeric reading as CAST(x AS REAL) gives it.
+    // Trimmed of what QChar::isSpace calls a blank, "true" in any ASCII case; a nonzero numeric
+    // reading as CAST(x AS REAL) gives it is the caller's.
     int start = 0, end = bytes;
     auto space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (start < end && space(text[start]))
         ++start;
     while (end > start && space(text[end - 1]))
         --end;
-    if (end - start == 4) {
-        const char* want = "true";
-        bool same = true;
-        for (int i = 0; i < 4; ++i) {
-            unsigned char c = text[start + i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<unsigned char>(c - 'A' + 'a');
-            if (c != static_cast<unsigned char>(want[i]))
-                same = false;
-        }
-        if (same)
-            return true;
+    // Those are all the ASCII blanks, so only a non-ASCII character at an end may be one of the
+    // others; decoding is kept for that rare text.
+    if (start < end && (text[start] >= 0x80 || text[end - 1] >= 0x80)) {
+        // fromUtf8 would drop a leading byte order mark, which is no blank.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString rest = utf8(QByteArrayView(text + start, end - start));
+        const QString trimmed = rest.trimmed();
+        return trimmed.size() == 4 && spellsTrue(trimmed.utf16());
     }
-    return false;
+    return end - start == 4 && spellsTrue(text + start);
 }
 
 } // namespace

@@ -124,6 +124,19 @@ TEST(TextRules, CaseTrimAndCsvFields) {
         {"hyphen starts a word", "anne-marie", "Anne-Marie"},
         {"accented", QString::fromUtf8("élodie ÇA"), QString::fromUtf8("Élodie Ça")},
         {"combining mark stays in word", QString::fromUtf8("zoe\u0308y"), QString::fromUtf8("Zoe\u0308y")},
+        // Letters whose case is more than one character.
+        {"dotted capital I lowers to i and a dot", QString::fromUtf8("DEM\u0130R ali"),
+         QString::fromUtf8("Demi\u0307r Ali")},
+        {"ligature starting a word", QString::fromUtf8("\uFB01ne"), "FIne"},
+        {"ligature within a word stays", QString::fromUtf8("o\uFB01ce"), QString::fromUtf8("O\uFB01ce")},
+        {"apostrophe n", QString::fromUtf8("\u0149"), QString::fromUtf8("\u02BCN")},
+        {"sharp s only starting a word", QString::fromUtf8("\u00DFa STRA\u00DFE"),
+         QString::fromUtf8("SSa Stra\u00DFe")},
+        {"three characters, the rest lowered", QString::fromUtf8("\u0390\u0391"),
+         QString::fromUtf8("\u0399\u0308\u0301\u03B1")},
+        {"after a digit lowered", QString::fromUtf8("4\u0130"), QString::fromUtf8("4i\u0307")},
+        {"beyond the BMP", QString::fromUtf8("\U00010428\U00010400"),
+         QString::fromUtf8("\U00010400\U00010428")},
         {"empty", "", ""},
     };
     for (const auto& c : title)

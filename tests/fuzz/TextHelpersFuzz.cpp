@@ -17,6 +17,26 @@ qsizetype codePoints(const QString& text) {
     return text.toUcs4().size();
 }
 
+QList<uint> neitherLetterNorMark(const QString& text) {
+    QList<uint> out;
+    for (const uint c : text.toUcs4())
+        if (!QChar::isLetter(c) && !QChar::isMark(c))
+            out.append(c);
+    return out;
+}
+
+// Whether each letter's upper and lower case, as Qt converts a string, is one code point.
+bool casesAreSingle(const QString& text) {
+    for (const uint c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        const QString letter = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (codePoints(letter.toUpper()) != 1 || codePoints(letter.toLower()) != 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,7 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString trimmed = TextRules::Trim(text);
     Check(!blankAtAnEnd(trimmed) && text.contains(trimmed));
-    Check(codePoints(TextRules::TitleCase(text)) == codePoints(text));
+    // Title case changes letters only. A letter may become several code points ("ß" starting a
+    // word gives "SS", "İ" gives "i" and a dot above), all letters and marks, so whatever is
+    // neither stays as it was and in its order, and nothing is lost.
+    const QString titled = TextRules::TitleCase(text);
+    Check(neitherLetterNorMark(titled) == neitherLetterNorMark(text));
+    Check(codePoints(titled) >= codePoints(text));
+    if (casesAreSingle(text)) {
+        // Then every code point keeps its place, a letter stays a letter, and a second pass finds
+        // every word already cased.
+        const QList<uint> before = text.toUcs4(), after = titled.toUcs4();
+        Check(before.size() == after.size());
+        for (qsizetype i = 0; i < before.size() && i < after.size(); ++i)
+            Check(after[i] == before[i] || (QChar::isLetter(before[i]) && QChar::isLetter(after[i])));
+        Check(TextRules::TitleCase(titled) == titled);
+    }
     const QString first = TextRules::FirstCharacter(text);
     Check(text.startsWith(first) && codePoints(first) == (text.isEmpty() ? 0 : 1));
     (void)TextRules::Upper(text);

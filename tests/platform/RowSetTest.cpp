@@ -31,6 +31,16 @@ protected:
 
 TEST_F(RowSetTest, ReadingsFollowSQLiteConversions) {
     const std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    const QString nbspTrue = QString::fromUtf8("\u00A0true\u00A0");
+    const QString emTrue = QString::fromUtf8("\u2003TRUE");
+    const QString blanksTrue =
+        QChar(0x85) + QString::fromUtf8(" \u3000\tTrUe\u2028\u205F\u1680\u202F\u200A\u3000\r\n");
+    const QString unitTrue = QChar(0x1F) + QString("true");
+    const QString zeroWidthTrue = QString::fromUtf8("\u200Btrue");
+    const QString bomTrue = QString::fromUtf8(" \uFEFFtrue");
+    const QString accented = QString::fromUtf8("\u00A0tru\u00E9");
+    // SQLite's numeric reading skips ASCII blanks only.
+    const QString nbspOne = QString::fromUtf8("\u00A01");
     const Reading cases[] = {
         {"null", QVariant(), "", 0, 0.0, false},
         {"integer", QVariant(qint64(42)), "42", 42, 42.0, true},
@@ -44,6 +54,14 @@ TEST_F(RowSetTest, ReadingsFollowSQLiteConversions) {
         {"text X", QVariant(QString("X")), "X", 0, 0.0, false},
         {"empty text", QVariant(QString("")), "", 0, 0.0, false},
         {"true text", QVariant(QString(" TRUE ")), " TRUE ", 0, 0.0, true},
+        {"no-break spaces around true", QVariant(nbspTrue), nbspTrue, 0, 0.0, true},
+        {"em space before TRUE", QVariant(emTrue), emTrue, 0, 0.0, true},
+        {"every other blank around true", QVariant(blanksTrue), blanksTrue, 0, 0.0, true},
+        {"unit separator is no blank", QVariant(unitTrue), unitTrue, 0, 0.0, false},
+        {"zero width space is no blank", QVariant(zeroWidthTrue), zeroWidthTrue, 0, 0.0, false},
+        {"byte order mark is no blank", QVariant(bomTrue), bomTrue, 0, 0.0, false},
+        {"accented letter after a blank", QVariant(accented), accented, 0, 0.0, false},
+        {"no-break space before a number", QVariant(nbspOne), nbspOne, 0, 0.0, false},
         {"false text", QVariant(QString("false")), "false", 0, 0.0, false},
         {"yes text", QVariant(QString("yes")), "yes", 0, 0.0, false},
         {"text zero point zero", QVariant(QString("0.0")), "0.0", 0, 0.0, false},
