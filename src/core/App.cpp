@@ -295,6 +295,10 @@ void App::CreateOptionsFile() {
     }
 }
 
+bool App::FitsOptionsLine(const QString& value) {
+    return !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'));
+}
+
 void App::LoadOptions() {
     try {
         platform::FileRef file = optionsFile();
@@ -368,12 +372,20 @@ platform::FileRef App::AskUser(bool ask) {
     dialog.spec.title = QStringLiteral("Open Vantrel Database");
     dialog.spec.filter = dbType ? dbType->FilterText() : QString();
 
-    std::optional<platform::FileRef> chosen = FileMethods::GetFile(dialog);
-    if (chosen && chosen->Exists()) {
-        Options->CurrentDatabase = chosen->Name();
-        Options->dbFolder = chosen->NativePath();
-        SaveOptions();
-        return *chosen;
+    for (;;) {
+        std::optional<platform::FileRef> chosen = FileMethods::GetFile(dialog);
+        if (!chosen || !chosen->Exists())
+            break;
+        if (FitsOptionsLine(chosen->NativePath())) {
+            Options->CurrentDatabase = chosen->Name();
+            Options->dbFolder = chosen->NativePath();
+            SaveOptions();
+            return *chosen;
+        }
+        Utilities::ShowMsg(Main::Instance(),
+                           QStringLiteral("This database file cannot be used: its path holds a line break, "
+                                          "which VantrelOptions.txt cannot store.  Choose another file or "
+                                          "rename it."));
     }
     Utilities::ShowMsg(Main::Instance(), QStringLiteral("No file.  Shutting down."));
     platform::Quit();

@@ -75,6 +75,8 @@ public:
     static QString Quotes() { return QString(QChar(34)); }
     static QString Tab() { return QString(QChar(9)); }
     static QString EOL() { return CR(); }
+    // The options file keeps one setting a line, so a value with a line break cannot be stored.
+    static bool FitsOptionsLine(const QString& value);
 
     std::unique_ptr<platform::Connection> db;
     platform::FileRef dbFile;

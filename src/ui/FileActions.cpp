@@ -44,7 +44,12 @@ bool Main::FileOutputLocation_Action() {
         const std::optional<QString> chosen = platform::Dialogs::Current().SelectFolder(spec);
         const platform::FileRef folder =
             chosen ? platform::FileRef::FromNativePath(*chosen) : platform::FileRef();
-        if (folder.Exists()) {
+        if (folder.Exists() && !App::FitsOptionsLine(folder.NativePath())) {
+            Utilities::ShowMsg(*this,
+                               QStringLiteral("This folder cannot be used: its path holds a line break, "
+                                              "which VantrelOptions.txt cannot store.  Choose another "
+                                              "folder or rename it."));
+        } else if (folder.Exists()) {
             app.Options->OutputFolder = folder.NativePath();
             app.SaveOptions();
             Notes().AppendText(QStringLiteral("Output to: ") + app.GetOutputtFolder().NativePath() +

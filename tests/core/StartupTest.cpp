@@ -113,6 +113,37 @@ TEST_F(StartupTest, VanishedDatabaseAsksAgainAndStoresTheNewChoice) {
     EXPECT_TRUE(Main::Instance().Visible());
 }
 
+TEST_F(StartupTest, ChoiceWithALineBreakInItsPathIsRefusedAndAskedAgain) {
+    const QString gone = Home() + "/moved/Vantrel.db";
+    WriteOptions({"Vantrel.db", QDir::toNativeSeparators(gone), ""});
+    QDir().mkpath(Home() + "/line\nbreak");
+    const QString refused = Home() + "/line\nbreak/Vantrel.db";
+    { FixtureDb db(refused); }
+    const QString other = Home() + "/other.db";
+    { FixtureDb db(other); }
+    dialogs->Press(DialogButton::Action); // "Open"
+    dialogs->Choose(QDir::toNativeSeparators(refused));
+    dialogs->PressOkay();
+    dialogs->Choose(QDir::toNativeSeparators(other));
+
+    EXPECT_FALSE(RunEntry([this] { app().Event_Open(); }));
+
+    ASSERT_EQ(dialogs->Shown().size(), 4u);
+    EXPECT_EQ(dialogs->Messages(),
+              (QStringList{"Select Open to select an existing database or Quit to exit.",
+                           "This database file cannot be used: its path holds a line break, which "
+                           "VantrelOptions.txt cannot store.  Choose another file or rename it."}));
+    for (int i : {1, 3}) {
+        const auto& open = dialogs->Shown()[i];
+        EXPECT_EQ(open.kind, ShownDialog::OpenFile);
+        EXPECT_EQ(open.file.title, "Open Vantrel Database");
+        EXPECT_EQ(open.file.initialFolder, QDir::toNativeSeparators(Home() + "/moved"));
+    }
+    EXPECT_EQ(ReadOptionsLines(), (QStringList{"other.db", QDir::toNativeSeparators(other), ""}));
+    EXPECT_TRUE(app().isConnected);
+    EXPECT_EQ(Main::Instance().Title(), "Vantrel DB Vuzazir (" + QDir::toNativeSeparators(other) + ")");
+}
+
 TEST_F(StartupTest, CancelledOrMissingChoiceShutsDownWithoutSaving) {
     for (bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "missing file");

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QList>
 
 #include <functional>
 #include <stdexcept>
@@ -152,6 +154,79 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputLocationCase{"Cancelled", OutputLocationCase::Stored, false, true},
                       OutputLocationCase{"ChosenFolderIsGone", OutputLocationCase::Stored, false, false}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A line break in a chosen path would shift the settings below it in the options file.
+class LineBreakPathTest : public FileActionsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString Break() const { return QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(LineBreakPathTest, OutputFolderIsRefusedAndTheEarlierOneKept) {
+    const QString earlier = MakeFolder("old-output");
+    const QString chosen = MakeFolder("new" + Break() + "output");
+    StartWithDatabase(MakeDatabase("Vantrel.db"), native(earlier));
+    const QString notesBefore = Notes();
+    const QStringList optionsBefore = ReadOptionsLines();
+    dialogs->Choose(native(chosen));
+    dialogs->PressOkay();
+
+    bool handled = false;
+    EXPECT_FALSE(RunEntry([&handled] { handled = Main::Instance().FileOutputLocation_Action(); }));
+
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dialogs->Messages(),
+              QStringList{"This folder cannot be used: its path holds a line break, which VantrelOptions.txt "
+                          "cannot store.  Choose another folder or rename it."});
+    EXPECT_EQ(ReadOptionsLines(), optionsBefore);
+    EXPECT_EQ(app().Options->OutputFolder, native(earlier));
+    EXPECT_EQ(Notes(), notesBefore);
+
+    ASSERT_TRUE(app().dbExecute("INSERT INTO GM_ICW (kita, kitb, totalCM) VALUES ('A', 'B', 1)"));
+    EXPECT_FALSE(Choose(&Main::GedMatchICWs));
+    EXPECT_TRUE(QFileInfo::exists(earlier + "/GedMatch_ICWs.csv"));
+    EXPECT_TRUE(QDir(chosen).isEmpty());
+}
+
+TEST_P(LineBreakPathTest, OpenDatabaseRefusesTheFileAndAsksAgain) {
+    const QString first = MakeDatabase("First.db");
+    const QString output = MakeFolder("output");
+    const QString refused = MakeFolder("data" + Break() + "base") + "/Refused.db";
+    { FixtureDb db(refused); }
+    const QString good = MakeDatabase("Good.db");
+    StartWithDatabase(first, native(output));
+    QList<QStringList> optionsAtEachDialog;
+    watched->onShow = [&] { optionsAtEachDialog << ReadOptionsLines(); };
+    dialogs->Choose(native(refused));
+    dialogs->PressOkay();
+    dialogs->Choose(native(good));
+
+    EXPECT_FALSE(Choose(&Main::FileOpenDatabase));
+
+    const std::vector<ShownDialog>& shown = dialogs->Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind, ShownDialog::OpenFile);
+    EXPECT_EQ(shown[1].kind, ShownDialog::Message);
+    EXPECT_EQ(shown[1].message.message,
+              "This database file cannot be used: its path holds a line break, which VantrelOptions.txt "
+              "cannot store.  Choose another file or rename it.");
+    EXPECT_EQ(shown[2].kind, ShownDialog::OpenFile);
+    for (const ShownDialog* open : {&shown[0], &shown[2]}) {
+        EXPECT_EQ(open->file.title, "Open Vantrel Database");
+        EXPECT_EQ(open->file.filter, "database/db (*.db)");
+        EXPECT_EQ(open->file.initialFolder, "");
+        EXPECT_EQ(open->file.suggestedName, "");
+    }
+    // Nothing of the refused file reaches the options file, not even while the user is asked again.
+    EXPECT_EQ(optionsAtEachDialog, QList<QStringList>(3, QStringList{"", "", native(output)}));
+    EXPECT_TRUE(app().isConnected);
+    EXPECT_EQ(app().dbFile.NativePath(), native(good));
+    EXPECT_EQ(ReadOptionsLines(), (QStringList{"Good.db", native(good), native(output)}));
+    EXPECT_EQ(NotesAfterHelp(), OpeningBlock(first, output) + OpeningBlock(good, output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, LineBreakPathTest, ::testing::Values("\n", "\r"), [](const auto& info) {
+    return std::string(info.param[0] == '\n' ? "LineFeed" : "CarriageReturn");
+});
 
 TEST_F(FileActionsTest, OpenDatabaseOfAnotherFileSwitchesToIt) {
     const QString first = MakeDatabase("First.db");
