@@ -874,9 +874,21 @@ public:
     std::optional<QString> SelectFolder(const platform::FileDialogSpec&) override { return std::nullopt; }
 };
 
+// A schema error reaches the dialogs above; nothing else is shown.
+class NoWindow : public AppWindow {
+public:
+    void AppendNotes(const QString&) override {}
+    void RepaintNow() override {}
+    void SetTitle(const QString&) override {}
+    void SetVersionFooter(const QString&) override {}
+    void SetVisible(bool) override {}
+};
+
 // The program's own statements make the tables, columns and indexes.
 void createSchema(const QString& path) {
     App app;
+    NoWindow window;
+    app.ConnectWindow([&window]() -> AppWindow& { return window; });
     app.db = std::make_unique<platform::Connection>();
     if (!app.db->Open(path))
         throw std::runtime_error("cannot open " + path.toStdString());

@@ -308,6 +308,7 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
     std::ofstream result(resultPath);
     {
         App app;
+        app.ConnectWindow([]() -> AppWindow& { return Main::Instance(); });
         MainMenuBar::Instance();
         platform::SetUnhandledExceptionHandler(
             [&app](const QString& message) { app.Event_UnhandledException(message); });

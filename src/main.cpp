@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             auto app = std::make_unique<App>();
+            app->ConnectWindow([]() -> AppWindow& { return Main::Instance(); });
             // The shared menu bar is the application's menu bar.
             MainMenuBar::Instance();
             return app;

@@ -6,9 +6,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Runtime.h"
 #include "platform/TextFile.h"
-#include "ui/Main.h"
 
 #include <cassert>
+#include <stdexcept>
 
 namespace {
 
@@ -176,6 +176,16 @@ bool App::Exists() {
     return theApp != nullptr;
 }
 
+void App::ConnectWindow(std::function<AppWindow&()> window) {
+    window_ = std::move(window);
+}
+
+AppWindow& App::Window() {
+    if (!window_)
+        throw std::logic_error("no window is connected to the application");
+    return window_();
+}
+
 // ------------------------------------------------------------------ events
 
 void App::Event_Activate() {
@@ -213,10 +223,9 @@ void App::Event_Open() {
 bool App::Event_UnhandledException(const QString& message) {
     const QString eol = platform::EndOfLine();
     Utilities::ShowMsg(
-        Main::Instance(),
-        QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
-                       "Insure that one of the files is not open in another app.") +
-            eol + eol + message);
+        Window(), QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
+                                 "Insure that one of the files is not open in another app.") +
+                      eol + eol + message);
     DeleteOptionsFile();
     platform::Quit();
 }
@@ -249,7 +258,7 @@ platform::FileRef App::GetDefaultFolder() {
             folder.CreateAsFolder();
         return folder;
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("GetDefaultFolder error"));
+        Utilities::ShowMsg(Window(), QStringLiteral("GetDefaultFolder error"));
         platform::Quit();
     }
 }
@@ -269,7 +278,7 @@ platform::FileRef App::GetOutputtFolder() {
             folder.CreateAsFolder();
         return folder;
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("GetOutputFolder error"));
+        Utilities::ShowMsg(Window(), QStringLiteral("GetOutputFolder error"));
         platform::Quit();
     }
 }
@@ -281,7 +290,7 @@ platform::FileRef App::optionsFile() {
 void App::CreateOptionsFile() {
     platform::FileRef folder = GetDefaultFolder();
     if (folder.IsNull()) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Options file setup issue"));
+        Utilities::ShowMsg(Window(), QStringLiteral("Options file setup issue"));
         return;
     }
     try {
@@ -291,7 +300,7 @@ void App::CreateOptionsFile() {
             SaveOptions();
         }
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Create Options file failed"));
+        Utilities::ShowMsg(Window(), QStringLiteral("Create Options file failed"));
     }
 }
 
@@ -319,7 +328,7 @@ void App::LoadOptions() {
         }
         reader.Close();
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Error loading VantrelOptions file"));
+        Utilities::ShowMsg(Window(), QStringLiteral("Error loading VantrelOptions file"));
         platform::Quit();
     }
 }
@@ -334,7 +343,7 @@ void App::SaveOptions() {
         writer.WriteLine(Options->OutputFolder);
         writer.Close();
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Save Options failed"));
+        Utilities::ShowMsg(Window(), QStringLiteral("Save Options failed"));
     }
 }
 
@@ -382,12 +391,12 @@ platform::FileRef App::AskUser(bool ask) {
             SaveOptions();
             return *chosen;
         }
-        Utilities::ShowMsg(Main::Instance(),
+        Utilities::ShowMsg(Window(),
                            QStringLiteral("This database file cannot be used: its path holds a line break, "
                                           "which VantrelOptions.txt cannot store.  Choose another file or "
                                           "rename it."));
     }
-    Utilities::ShowMsg(Main::Instance(), QStringLiteral("No file.  Shutting down."));
+    Utilities::ShowMsg(Window(), QStringLiteral("No file.  Shutting down."));
     platform::Quit();
 }
 
@@ -414,13 +423,13 @@ bool App::OpenDatabase() {
         if (!CreateDatabaseTables())
             return false;
         platform::SetMouseCursor(platform::Cursor::Wait);
-        Main& window = Main::Instance();
+        AppWindow& window = Window();
         window.SetTitle(QStringLiteral("Vantrel DB Vuzazir (") + dbFile.NativePath() + QStringLiteral(")"));
-        window.VersionFooter().SetText(QStringLiteral("Vuzazir 2026r01"));
+        window.SetVersionFooter(QStringLiteral("Vuzazir 2026r01"));
         const QString eol = platform::EndOfLine();
-        window.Notes().AppendText(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
-        window.Notes().AppendText(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
-        window.Notes().AppendText(QStringLiteral("Select export option from top menu"));
+        window.AppendNotes(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
+        window.AppendNotes(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
+        window.AppendNotes(QStringLiteral("Select export option from top menu"));
         StringFunctions::EndofExtract(-1);
         platform::SetMouseCursor(platform::Cursor::FingerPointer);
         return true;
@@ -474,7 +483,7 @@ bool App::CreateDatabaseTables() {
         }
         return true;
     } catch (const platform::DatabaseError& e) {
-        Utilities::ShowMsg(Main::Instance(), e.Message());
+        Utilities::ShowMsg(Window(), e.Message());
         return false;
     }
 }
@@ -491,7 +500,7 @@ bool App::AddColumn(const QString& column, const QString& table, const QString& 
                     QStringLiteral(" ") + type);
         return false;
     } catch (const platform::DatabaseError& e) {
-        Utilities::ShowMsg(Main::Instance(), e.Message());
+        Utilities::ShowMsg(Window(), e.Message());
         return true;
     }
 }
@@ -501,7 +510,7 @@ bool App::CreateIndex(const QString& name, const QString& target) {
         db->Execute(QStringLiteral("create index if not exists ") + name + QStringLiteral(" on ") + target);
         return false;
     } catch (const platform::DatabaseError& e) {
-        Utilities::ShowMsg(Main::Instance(), e.Message());
+        Utilities::ShowMsg(Window(), e.Message());
         return true;
     }
 }
@@ -509,26 +518,28 @@ bool App::CreateIndex(const QString& name, const QString& target) {
 // ------------------------------------------------------------------ statements and queries
 
 std::unique_ptr<platform::RowSet> App::GetData(const QString& sql, const std::vector<QString>& params) {
-    return GetData([&] { return db->Query(sql, params); });
+    return Query(sql, params).rows;
 }
 
-std::unique_ptr<platform::RowSet>
-App::GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query) {
-    GetDataFailed = false;
+QueryAnswer App::Query(const QString& sql, const std::vector<QString>& params) {
+    QueryAnswer answer;
     if (!isConnected || isClosing || !db)
-        return nullptr;
+        return answer;
     try {
-        std::unique_ptr<platform::RowSet> rows = query();
-        if (rows->AfterLastRow()) {
-            rows->Close();
-            return nullptr;
+        answer.rows = db->Query(sql, params);
+        if (answer.rows->AfterLastRow()) {
+            answer.rows->Close();
+            answer.rows.reset();
+            answer.outcome = QueryAnswer::NoRows;
+        } else {
+            answer.outcome = QueryAnswer::Rows;
         }
-        return rows;
     } catch (const platform::DatabaseError& e) {
-        GetDataFailed = true;
+        answer.rows.reset();
+        answer.outcome = QueryAnswer::Failed;
         FileMethods::myDatabaseException(QStringLiteral("App.GetData"), e.Message(), false);
-        return nullptr;
     }
+    return answer;
 }
 
 bool App::dbExecute(const QString& sql) {
@@ -580,7 +591,7 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
         spec.cancelCaption = cancelCaption;
     spec.message = message;
     spec.explanation = explanation;
-    Main& window = Main::Instance();
+    AppWindow& window = Window();
     window.SetVisible(false);
     platform::DialogButton pressed;
     try {
@@ -619,7 +630,7 @@ QString App::ReadTextFile(const QString& title) {
         }
         return QString();
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("ReadTextFile failure"));
+        Utilities::ShowMsg(Window(), QStringLiteral("ReadTextFile failure"));
         return QString();
     }
 }

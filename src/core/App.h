@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppWindow.h"
 #include "core/UserOptions.h"
 #include "platform/Application.h"
 #include "platform/Database.h"
@@ -12,6 +13,18 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// What a query gave: its rows, or why there are none.
+struct QueryAnswer {
+    enum Outcome {
+        Rows,
+        NoRows,
+        Failed,       // a database error, already reported
+        NotConnected, // no open database, or the application is closing: nothing ran
+    };
+    Outcome outcome = NotConnected;
+    std::unique_ptr<platform::RowSet> rows; // standing on the first row; set only for Rows
+};
 
 // A file type used as a dialog filter.
 struct FileType {
@@ -32,6 +45,11 @@ public:
     static App& Instance();
     static bool Exists();
 
+    // The main window, made by `window` when it is first asked for: a message of the open event may
+    // come before the window's own start-up step.
+    void ConnectWindow(std::function<AppWindow&()> window);
+    AppWindow& Window();
+
     void Event_Activate() override;
     void Event_Deactivate() override;
     void Event_Open() override;
@@ -49,10 +67,8 @@ public:
     // The rows of a query, or nothing for an empty result, a failed query (reported), an
     // unconnected database or a closing application. Values go in `params`, never into `sql`.
     std::unique_ptr<platform::RowSet> GetData(const QString& sql, const std::vector<QString>& params = {});
-    // The same rules for a query the caller runs itself, such as a prepared statement run again
-    // with new values.
-    std::unique_ptr<platform::RowSet>
-    GetData(const std::function<std::unique_ptr<platform::RowSet>()>& query);
+    // The same query, for a caller that must tell those apart.
+    QueryAnswer Query(const QString& sql, const std::vector<QString>& params = {});
     void GetDBFileLocation();
     platform::FileRef GetDefaultFolder();
     platform::FileRef GetOutputtFolder();
@@ -82,8 +98,6 @@ public:
     platform::FileRef dbFile;
     std::unique_ptr<UserOptions> Options;
     bool isConnected = false;
-    // Whether the last GetData ended in a database error (reported) rather than in rows or none.
-    bool GetDataFailed = false;
     bool isClosing = false;
     bool IsAppActive = true;
     std::optional<FileType> dbType;
@@ -91,6 +105,7 @@ public:
     std::optional<FileType> textType;
 
 private:
+    std::function<AppWindow&()> window_;
     platform::FileRef optionsFile();
     platform::FileRef folderOfDatabase() const;
 };

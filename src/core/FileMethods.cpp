@@ -2,14 +2,13 @@
 
 #include "core/App.h"
 #include "core/Utilities.h"
-#include "ui/Main.h"
 
 #include <stdexcept>
 
 namespace FileMethods {
 
 std::optional<platform::FileRef> GetFile(const OpenFileDialog& dialog) {
-    Main& window = Main::Instance();
+    AppWindow& window = App::Instance().Window();
     window.SetVisible(false);
     std::optional<QString> chosen;
     try {
@@ -32,7 +31,7 @@ std::optional<platform::FileRef> GetFile(const SaveFileDialog& dialog) {
 }
 
 void myDatabaseException(const QString& where, const QString& errorText, bool rollback) {
-    Utilities::ShowMsg(Main::Instance(), where + QStringLiteral(" Database Error: ") + errorText);
+    Utilities::ShowMsg(App::Instance().Window(), where + QStringLiteral(" Database Error: ") + errorText);
     if (rollback && App::Instance().db)
         App::Instance().db->Execute(QStringLiteral("ROLLBACK"));
 }
@@ -43,7 +42,7 @@ void SetPermissions(const platform::FileRef& file) {
     try {
         (void)file.Exists();
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Main::Instance(), QStringLiteral("Set file Permissions failed"));
+        Utilities::ShowMsg(App::Instance().Window(), QStringLiteral("Set file Permissions failed"));
     }
 }
 

@@ -1,18 +1,18 @@
 #include "core/StringFunctions.h"
 
+#include "core/App.h"
 #include "core/TextRules.h"
 #include "core/Utilities.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 namespace StringFunctions {
 
 void EndofExtract(std::int64_t count) {
-    auto& notes = Main::Instance().Notes();
+    AppWindow& window = App::Instance().Window();
     const QString eol = platform::EndOfLine();
     if (count > 0)
-        notes.AppendText(QString::number(count) + QStringLiteral(" written"));
-    notes.AppendText(eol + QStringLiteral("----------") + eol);
+        window.AppendNotes(QString::number(count) + QStringLiteral(" written"));
+    window.AppendNotes(eol + QStringLiteral("----------") + eol);
 }
 
 QString NoEOL(const QString& text) {

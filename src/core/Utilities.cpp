@@ -4,11 +4,10 @@
 #include "core/TextRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 namespace Utilities {
 
-void ShowMsg(Main& window, const QString& message, const QString& explanation) {
+void ShowMsg(AppWindow& window, const QString& message, const QString& explanation) {
     platform::SetMouseCursor(platform::Cursor::FingerPointer);
     platform::MessageBoxSpec spec;
     spec.message = QString(message).replace(QLatin1Char('~'), platform::EndOfLine());

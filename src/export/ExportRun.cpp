@@ -4,7 +4,6 @@
 #include "export/ExportSteps.h"
 #include "platform/Database.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 #include <cstdint>
 
@@ -15,20 +14,20 @@ constexpr std::int64_t kDotEvery = 1000;
 }
 
 bool Run(const Descriptor& run) {
-    Main& window = Main::Instance();
+    AppWindow& window = App::Instance().Window();
     if (!run.notice.isEmpty())
-        window.Notes().AppendText(run.notice + platform::EndOfLine());
+        window.AppendNotes(run.notice + platform::EndOfLine());
     if (run.waitCursorFirst)
         platform::SetMouseCursor(platform::Cursor::Wait);
     ExportSteps::Announce(run.fileName);
     if (!run.waitCursorFirst)
         platform::SetMouseCursor(platform::Cursor::Wait);
-    window.Refresh();
+    window.RepaintNow();
 
     std::int64_t count = 0;
     std::unique_ptr<platform::RowSet> rows = App::Instance().GetData(run.query);
     if (!rows || rows->AfterLastRow()) {
-        window.Notes().AppendText(run.nothingFound);
+        window.AppendNotes(run.nothingFound);
     } else {
         RowToLine lineOf;
         std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(run.fileName);

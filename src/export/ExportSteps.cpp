@@ -4,13 +4,12 @@
 #include "core/FileMethods.h"
 #include "core/StringFunctions.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 namespace ExportSteps {
 
 void Announce(const QString& fileName) {
-    Main::Instance().Notes().AppendText(QStringLiteral("Writing to ") + fileName + QStringLiteral(" ") +
-                                        platform::EndOfLine());
+    App::Instance().Window().AppendNotes(QStringLiteral("Writing to ") + fileName + QStringLiteral(" ") +
+                                         platform::EndOfLine());
 }
 
 std::unique_ptr<platform::TextWriter> CreateOutput(const QString& fileName) {
@@ -20,9 +19,9 @@ std::unique_ptr<platform::TextWriter> CreateOutput(const QString& fileName) {
 }
 
 void ProgressDot() {
-    Main& window = Main::Instance();
-    window.Notes().AppendText(QStringLiteral("."));
-    window.Refresh();
+    AppWindow& window = App::Instance().Window();
+    window.AppendNotes(QStringLiteral("."));
+    window.RepaintNow();
 }
 
 void Finish(std::int64_t count) {

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "export/Exports.h"
+#include "export/trees/ParentWalk.h"
 #include "platform/Runtime.h"
 #include "ui/MainMenuBar.h"
 
@@ -299,6 +300,25 @@ void Main::Refresh() {
         d->window->repaint();
     }
     d->sinceRepaint.restart();
+}
+
+void Main::AppendNotes(const QString& text) {
+    d->notes->AppendText(text);
+}
+
+void Main::RepaintNow() {
+    Refresh();
+}
+
+void Main::SetVersionFooter(const QString& text) {
+    d->versionFooter->SetText(text);
+}
+
+void Main::ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
+                          const QString& table) {
+    ParentLookups lookups(table);
+    PersonColumns columns;
+    ParentWalk::ProcessParents(aList, lookups, rows, columns, number, key);
 }
 
 void Main::AppendText(const QString& text) {

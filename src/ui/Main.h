@@ -2,6 +2,7 @@
 // The program's one window: title line, notes area, footer labels and the twenty menu handlers.
 // Widgets stay behind this class so that the rest of the program sees only its operations.
 
+#include "core/AppWindow.h"
 #include "export/trees/Ancestor.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ private:
     bool syncPending_ = false;
 };
 
-class Main {
+class Main : public AppWindow {
 public:
     // The one window, created (and shown) on first use.
     static Main& Instance();
@@ -70,11 +71,15 @@ public:
     QWidget* Rectangle1() const;
 
     QString Title() const;
-    void SetTitle(const QString& title);
+    void SetTitle(const QString& title) override;
     bool Visible() const;
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     // Immediate repaint; calls closer together than a display frame are merged.
     void Refresh();
+
+    void AppendNotes(const QString& text) override;
+    void RepaintNow() override;
+    void SetVersionFooter(const QString& text) override;
     QMainWindow* Window() const;
 
     // The menus and entries of the window's menu bar, by their names.
@@ -138,7 +143,7 @@ public:
     bool OtherTrees_Action();
 
     void AppendText(const QString& text);
-    // The pedigree walk of the tree exports: appends the ancestors of the person at `rows`.
+    // The pedigree walk of the tree exports: appends to aList the ancestors of the person at `rows`.
     void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
                         const QString& table);
 
@@ -152,6 +157,6 @@ public:
 
 private:
     Main();
-    ~Main();
+    ~Main() override;
     std::unique_ptr<Impl> d;
 };

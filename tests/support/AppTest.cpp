@@ -29,6 +29,7 @@ void AppTest::SetUp() {
     platform::ResetQuit();
     dialogs = &ScriptedDialogs::Install();
     app_ = std::make_unique<App>();
+    app_->ConnectWindow([]() -> AppWindow& { return Main::Instance(); });
     App* raw = app_.get();
     platform::SetUnhandledExceptionHandler(
         [raw](const QString& message) { raw->Event_UnhandledException(message); });

@@ -2,23 +2,30 @@
 
 #include "core/App.h"
 #include "core/TextRules.h"
+#include "export/trees/PersonQuery.h"
 #include "platform/Database.h"
 
 #include <limits>
 
 void Ancestor::AssignData(const platform::RowSet& rows, std::int64_t number, const QString& key) {
+    PersonColumns columns;
+    AssignData(rows, columns, number, key);
+}
+
+void Ancestor::AssignData(const platform::RowSet& rows, PersonColumns& columns, std::int64_t number,
+                          const QString& key) {
     Seq = number;
     RelativeKey = key;
-    GivenName = rows.Text(QStringLiteral("given"));
+    GivenName = columns.Text(rows, PersonColumns::Given);
     GivenName.remove(QStringLiteral("<Private>"));
-    Surname = rows.Text(QStringLiteral("surname"));
+    Surname = columns.Text(rows, PersonColumns::Surname);
     Name = GivenName + QStringLiteral(" ") + Surname;
     if (TextRules::Trim(Name).isEmpty())
         Name = QStringLiteral("Private");
-    BirthYear = YearOf(rows.Text(QStringLiteral("birthdate")), BirthYear);
-    DeathYear = YearOf(rows.Text(QStringLiteral("deathdate")), DeathYear);
-    BirthPlace = rows.Text(QStringLiteral("birthplace"));
-    DeathPlace = rows.Text(QStringLiteral("deathplace"));
+    BirthYear = YearOf(columns.Text(rows, PersonColumns::BirthDate), BirthYear);
+    DeathYear = YearOf(columns.Text(rows, PersonColumns::DeathDate), DeathYear);
+    BirthPlace = columns.Text(rows, PersonColumns::BirthPlace);
+    DeathPlace = columns.Text(rows, PersonColumns::DeathPlace);
 }
 
 QString Ancestor::toHeader() const {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class PersonColumns;
+
 namespace platform {
 class RowSet;
 }
@@ -16,6 +18,9 @@ public:
     // Fills the record from the person's row of a tree table; reads only the current row.
     // Throws ColumnNotFound when the row lacks one of the person columns.
     virtual void AssignData(const platform::RowSet& rows, std::int64_t number, const QString& key);
+    // The same, with the columns of the statement that found the row.
+    void AssignData(const platform::RowSet& rows, PersonColumns& columns, std::int64_t number,
+                    const QString& key);
     virtual QString toCSV() const;
     virtual QString toHeader() const;
 

@@ -1,12 +1,13 @@
 #pragma once
-// The parent lookups of the pedigree walk for one tree table. An export keeps one for its whole run
-// so that Main::ProcessParents reuses the prepared statements for every match; a walk started
-// without one prepares its own.
+// The pedigree walk: from a person's row, the parents and their ancestors, numbered as an
+// ahnentafel (father of n is 2n, mother 2n + 1) and appended to a list the caller owns.
 
-#include "export/trees/PreparedQuery.h"
+#include "export/trees/Ancestor.h"
+#include "export/trees/PersonQuery.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,37 +15,33 @@ namespace platform {
 class RowSet;
 }
 
-class ParentWalk {
+// The parent lookups of one tree table. An export keeps one for its whole run, so that every match
+// reuses the prepared statements: one per recursion depth, since a parent's rows stay open while
+// the walk goes on from that parent.
+class ParentLookups {
 public:
-    explicit ParentWalk(QString table);
-    ~ParentWalk();
-    ParentWalk(const ParentWalk&) = delete;
-    ParentWalk& operator=(const ParentWalk&) = delete;
+    explicit ParentLookups(QString table);
+    ~ParentLookups();
+    ParentLookups(const ParentLookups&) = delete;
+    ParentLookups& operator=(const ParentLookups&) = delete;
 
-    const QString& Table() const { return table_; }
-    // The person whose personId is `id`, looked up with the statement of this recursion depth: a
-    // parent's rows stay open while the walk goes on from that parent, one row set per depth.
-    std::unique_ptr<platform::RowSet> Person(std::size_t depth, const QString& id);
-
-    // Whether the person's row holds neither a father's nor a mother's id (blank ids count as none).
-    static bool NoParentsRecorded(const platform::RowSet& person);
-
-    // The walk that the running export has made current for its table, if any.
-    static ParentWalk* Current(const QString& table);
-
-    // Makes a walk current while the scope lives.
-    class Scope {
-    public:
-        explicit Scope(ParentWalk& walk);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        ParentWalk* previous_;
-    };
+    // The person whose personId is `id`, looked up with the statement of this depth.
+    Person Find(std::size_t depth, const QString& id);
 
 private:
     QString table_;
-    std::vector<std::unique_ptr<PreparedQuery>> byDepth_;
+    std::vector<std::unique_ptr<PersonQuery>> byDepth_;
 };
+
+namespace ParentWalk {
+
+// Appends to `list` the ancestors of the person at `child` (read through `columns`), whose number
+// is `number`, each with `key`; leaves out unnamed persons without recorded parents and the root's
+// father without recorded parents. A lookup that fails throws.
+void ProcessParents(std::vector<Ancestor>& list, ParentLookups& lookups, const platform::RowSet* child,
+                    PersonColumns& columns, std::int64_t number, const QString& key);
+
+// Whether the person's row holds neither a father's nor a mother's id (blank ids count as none).
+bool NoParentsRecorded(const platform::RowSet& person, PersonColumns& columns);
+
+} // namespace ParentWalk

@@ -3,13 +3,12 @@
 #include "export/Exports.h"
 #include "export/trees/Ancestor.h"
 #include "export/trees/ParentWalk.h"
-#include "export/trees/PreparedQuery.h"
+#include "export/trees/PersonQuery.h"
 
 #include "core/App.h"
 #include "core/TextRules.h"
 #include "platform/Database.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 #include <QHash>
 
@@ -56,18 +55,18 @@ public:
         for (; !rows->AfterLastRow(); rows->MoveToNextRow())
             firstRow_.insert(rows->Utf8(0), rows->Integer(1));
         rows->Close();
-        byRowId_ = std::make_unique<PreparedQuery>(QStringLiteral("Select * from VantrelIndividual where ") +
-                                                   rowId + QStringLiteral(" = ?"));
+        byRowId_ = std::make_unique<PersonQuery>(QStringLiteral("Select * from VantrelIndividual where ") +
+                                                 rowId + QStringLiteral(" = ?"));
     }
 
-    std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
+    Person Root(const platform::RowSet& match) {
         const QByteArray matchId = match.Utf8(match.ColumnIndex(QStringLiteral("matchID")));
         if (!byRowId_)
-            return byMatchId_.RowsUtf8({matchId});
+            return byMatchId_.FindUtf8({matchId});
         const auto found = firstRow_.constFind(matchId);
         if (found == firstRow_.constEnd())
-            return nullptr;
-        return byRowId_->Rows({QString::number(found.value())});
+            return {};
+        return byRowId_->Find({QString::number(found.value())});
     }
 
 private:
@@ -93,8 +92,8 @@ private:
         return QString();
     }
 
-    PreparedQuery byMatchId_;
-    std::unique_ptr<PreparedQuery> byRowId_;
+    PersonQuery byMatchId_;
+    std::unique_ptr<PersonQuery> byRowId_;
     QHash<QByteArray, std::int64_t> firstRow_;
 };
 
@@ -103,18 +102,18 @@ public:
     explicit MyHeritageRoots(const QString&)
         : byPersonId_(QStringLiteral("Select * from MH_Ancestors where personId=?")) {}
 
-    std::unique_ptr<platform::RowSet> Root(const platform::RowSet& match) {
+    Person Root(const platform::RowSet& match) {
         QString address = match.Text(QStringLiteral("person_url"));
         if (TextRules::Trim(address).isEmpty())
-            return nullptr;
+            return {};
         const qsizetype at = address.indexOf(kMyHeritagePrefix);
         if (at >= 0)
             address.remove(at, kMyHeritagePrefix.size());
-        return byPersonId_.Rows({LeftCodePoints(address, kPersonIdLength)});
+        return byPersonId_.Find({LeftCodePoints(address, kPersonIdLength)});
     }
 
 private:
-    PreparedQuery byPersonId_;
+    PersonQuery byPersonId_;
 };
 
 // The match's records by ahnentafel number, the root first.
@@ -134,24 +133,22 @@ void WriteBlock(platform::TextWriter& out, const std::vector<Ancestor>& records)
 template <typename Roots>
 bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QString& treeTable,
                    const QString& nothingFound) {
-    Main& window = Main::Instance();
-    window.aList.clear();
+    AppWindow& window = App::Instance().Window();
     ExportSteps::Announce(fileName);
-    window.Notes().AppendText(
+    window.AppendNotes(
         QStringLiteral("May take a while to process as the ahnentafels need to be constructed") +
         platform::EndOfLine());
     platform::SetMouseCursor(platform::Cursor::Wait);
-    window.Refresh();
+    window.RepaintNow();
 
     // Made before the query so that a run that finds nothing still leaves an empty file.
     std::unique_ptr<platform::TextWriter> out = ExportSteps::CreateOutput(fileName);
-    std::unique_ptr<platform::RowSet> matches = App::Instance().GetData(matchQuery);
-    if (!matches) {
-        window.Notes().AppendText(nothingFound);
+    QueryAnswer matches = App::Instance().Query(matchQuery);
+    if (!matches.rows) {
+        window.AppendNotes(nothingFound);
         // A query that failed (a locked or damaged database) or no open database found nothing to
         // replace the earlier file with: it stays. Only a query that ran and found nothing empties it.
-        App& app = App::Instance();
-        if (app.isConnected && !app.isClosing && !app.GetDataFailed)
+        if (matches.outcome == QueryAnswer::NoRows)
             out->Close();
         ExportSteps::Finish(0);
         return true;
@@ -160,31 +157,34 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
     out->WriteLine(Ancestor().toHeader());
     std::int64_t count = 0;
     Roots roots(matchQuery);
-    ParentWalk walk(treeTable);
-    ParentWalk::Scope walking(walk);
-    for (; !matches->AfterLastRow(); matches->MoveToNextRow(), platform::YieldPoint()) {
-        std::unique_ptr<platform::RowSet> root = roots.Root(*matches);
+    ParentLookups parents(treeTable);
+    // The records of the match in hand.
+    std::vector<Ancestor> list;
+    platform::RowSet& rows = *matches.rows;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow(), platform::YieldPoint()) {
+        Person root = roots.Root(rows);
         if (!root)
             continue;
         Ancestor person;
-        person.AssignData(*root, 1, matches->Text(QStringLiteral("matchID")));
-        if (!(person.Name == QLatin1String("Private") && ParentWalk::NoParentsRecorded(*root))) {
+        person.AssignData(*root.rows, *root.columns, 1, rows.Text(QStringLiteral("matchID")));
+        if (!(person.Name == QLatin1String("Private") &&
+              ParentWalk::NoParentsRecorded(*root.rows, *root.columns))) {
             const QString key = person.RelativeKey;
-            window.aList.push_back(std::move(person));
+            list.push_back(std::move(person));
             ++count;
-            window.ProcessParents(root.get(), 1, key, treeTable);
+            ParentWalk::ProcessParents(list, parents, root.rows.get(), *root.columns, 1, key);
         }
-        root->Close();
-        WriteBlock(*out, window.aList);
-        window.aList.clear();
+        root.rows->Close();
+        WriteBlock(*out, list);
+        list.clear();
         if (count % 100 == 0)
             ExportSteps::ProgressDot();
         else
-            window.Refresh();
+            window.RepaintNow();
     }
-    matches->Close();
+    rows.Close();
     out->Close();
-    window.Notes().AppendText(platform::EndOfLine());
+    window.AppendNotes(platform::EndOfLine());
     ExportSteps::Finish(count);
     return true;
 }
