@@ -7,6 +7,7 @@ class QueryTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        UseRecordingWindow();
         const QString path = Home() + "/Vantrel.db";
         {
             FixtureDb db(path);

@@ -4,7 +4,6 @@
 #include "core/TextRules.h"
 #include "core/Utilities.h"
 #include "platform/Runtime.h"
-#include "ui/Main.h"
 
 #include <QElapsedTimer>
 
@@ -161,7 +160,13 @@ TEST(TextRules, CaseTrimAndCsvFields) {
     EXPECT_EQ(TextRules::CsvQuoted("a\"b"), "\"a\"\"b\"");
 }
 
-class EndofExtractTest : public AppTest {};
+class EndofExtractTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        UseRecordingWindow();
+    }
+};
 
 TEST_F(EndofExtractTest, CountLineOnlyAboveZero) {
     const QString eol = platform::EndOfLine();

@@ -72,6 +72,13 @@ QStringList AppTest::ReadOptionsLines() const {
     return lines;
 }
 
+RecordingWindow& AppTest::UseRecordingWindow() {
+    recording_ = std::make_unique<RecordingWindow>();
+    RecordingWindow* window = recording_.get();
+    app_->ConnectWindow([window]() -> AppWindow& { return *window; });
+    return *window;
+}
+
 bool AppTest::RunEntry(const std::function<void()>& body) {
     platform::ResetQuit();
     platform::RunEntryPoint(body);
@@ -95,7 +102,7 @@ QString AppTest::MakeDatabase(const QString& name) {
 }
 
 QString AppTest::Notes() const {
-    return Main::Instance().Notes().Text();
+    return recording_ ? recording_->notes : Main::Instance().Notes().Text();
 }
 
 QString AppTest::NotesAfterHelp() const {

@@ -4,6 +4,7 @@
 
 #include "core/App.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingWindow.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ protected:
     void WriteOptions(const QStringList& lines);
     QStringList ReadOptionsLines() const;
 
+    // Connects a recording window in place of the real one; call it before the window is first used.
+    RecordingWindow& UseRecordingWindow();
+
     // Runs `body` as the framework runs an entry point; true when the program quit.
     bool RunEntry(const std::function<void()>& body);
     // Starts the program on `dbPath` (the options file names it) as the open event does; the
@@ -45,6 +49,7 @@ private:
     QTemporaryDir home_;
     QByteArray oldHome_;
     std::unique_ptr<App> app_;
+    std::unique_ptr<RecordingWindow> recording_;
 };
 
 // Reads a whole file as bytes ("<missing>" when it does not exist).
