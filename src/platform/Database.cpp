@@ -153,27 +153,25 @@ bool RowSet::IsNull(int index) const {
     return done_ || typeAt(index) == SQLITE_NULL;
 }
 
-QString RowSet::Text(int index) const {
+QByteArrayView RowSet::textAt(int index) const {
     if (done_ || index < 0 || index >= ColumnCount())
         throw ColumnNotFound(QString::number(index));
     typeAt(index);
-    // Text before bytes, as SQLite asks; invalid UTF-8 turns into U+FFFD.
+    // Text before bytes, as SQLite asks.
     const unsigned char* text = sqlite3_column_text(stmt_, index);
     const int bytes = sqlite3_column_bytes(stmt_, index);
-    if (!text)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
+    return text ? QByteArrayView(text, bytes) : QByteArrayView();
+}
+
+QString RowSet::Text(int index) const {
+    // Invalid UTF-8 turns into U+FFFD.
+    const QByteArrayView text = textAt(index);
+    return text.isNull() ? QString() : QString::fromUtf8(text);
 }
 
 QByteArray RowSet::Utf8(int index) const {
-    if (done_ || index < 0 || index >= ColumnCount())
-        throw ColumnNotFound(QString::number(index));
-    typeAt(index);
-    const unsigned char* text = sqlite3_column_text(stmt_, index);
-    const int bytes = sqlite3_column_bytes(stmt_, index);
-    if (!text)
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(text), bytes);
+    const QByteArrayView text = textAt(index);
+    return text.isNull() ? QByteArray() : text.toByteArray();
 }
 
 std::int64_t RowSet::Integer(int index) const {

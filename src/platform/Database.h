@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite connection, its prepared statements and their forward-only row sets.
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -73,6 +74,8 @@ private:
     RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner);
     void buildNames();
     void step();
+    // The text reading of a column on the current row, valid until the next step; null for NULL.
+    QByteArrayView textAt(int index) const;
     // The storage class of a column on the current row, taken before any reading converts it.
     int typeAt(int index) const;
 
