@@ -8,6 +8,7 @@
 // every export has its own peak memory and starts from a fresh application, as after a program start.
 
 #include "core/App.h"
+#include "export/Exports.h"
 #include "platform/Dialogs.h"
 #include "platform/Runtime.h"
 #include "ui/Main.h"
@@ -38,6 +39,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,15 +49,19 @@ namespace {
 
 enum class Target { Plain, Pedigree, None };
 
+// An export of the program's list with what the benchmark holds it to.
 struct Export {
-    const char* item;   // menu item
-    const char* source; // first word of the file name and of the nothing-found message
-    const char* kind;
+    const char* item; // menu item
+    std::string file;
+    std::string nothingFound;
     Target target;
     std::string anchor; // what a skilled user would run in the sqlite3 shell instead
-    std::string File() const { return std::string(source) + "_" + kind + ".csv"; }
-    std::string NothingFound() const { return std::string("No ") + source + " " + kind + " found"; }
-    std::string Label() const { return std::string(source) + " " + kind; }
+    // "23andMe Relatives" for 23andMe_Relatives.csv.
+    std::string Label() const {
+        std::string label = file.substr(0, file.rfind('.'));
+        std::replace(label.begin(), label.end(), '_', ' ');
+        return label;
+    }
 };
 
 // The same people as the pedigree exports write, numbered the same way and bounded the same way
@@ -98,32 +104,45 @@ std::vector<Export> exports() {
         "FROM MH_Match WHERE trim(person_url) <> ''), "
         "roots(ord, key, rid) AS (SELECT ord, key, (SELECT rowid FROM MH_Ancestors WHERE personId = ids.pid "
         "LIMIT 1) AS rid FROM ids WHERE rid IS NOT NULL)";
-    return {
-        {"andMeRelatives", "23andMe", "Relatives", Target::Plain, "Select * from MeAnd23W_Relatives"},
-        {"andMeSegments", "23andMe", "Segments", Target::Plain, "Select * from MeAnd23W_FIANew"},
-        {"andMeICWs", "23andMe", "ICWs", Target::Plain, "Select * from MeAnd23W_ICW"},
-        {"FTDNARelatives", "FTDNA", "Relatives", Target::Plain, "Select * from FTDNA_Matches2"},
-        {"FTDNASegments", "FTDNA", "Segments", Target::Plain, "Select * from FTDNA_Chromo2"},
-        {"FTDNAICWs", "FTDNA", "ICWs", Target::Plain,
-         "Select eKitMatch1,eKitMatch2 from FTDNA_ICW2 Order By eKitMatch1,eKitMatch2"},
-        {"FTDNATrees", "FTDNA", "Trees", Target::Pedigree, pedigreeQuery(ftdnaRoots, "VantrelIndividual")},
-        {"GedMatchRelatives", "GedMatch", "Relatives", Target::Plain,
-         "Select * from GM_Kit Left Outer Join GM_Match on GM_Kit.kit_num=GM_Match.kita"},
-        {"GedMatchSegments", "GedMatch", "Segments", Target::Plain, "Select * from GM_Segment"},
-        {"GedMatchICWs", "GedMatch", "ICWs", Target::Plain, "Select * from GM_ICW"},
-        {"MyHeritageRelatives", "MyHeritage", "Relatives", Target::Plain, "Select * from MH_Match"},
-        {"MyHeritageSegments", "MyHeritage", "Segments", Target::Plain, "Select * from MH_Chromo"},
-        {"MyHeritageICWs", "MyHeritage", "ICWs", Target::Plain, "Select * from MH_ICW"},
-        {"MyHeritageTrees", "MyHeritage", "Trees", Target::Pedigree, pedigreeQuery(mhRoots, "MH_Ancestors")},
-        {"OtherRelatives", "Other", "Relatives", Target::Plain,
-         "Select mg.*, coalesce(mp.matchName, mg.matchTestDisplayName) as resolvedName, "
-         "coalesce(mp.managedName, mp.matchName, mg.matchTestAdminDisplayName) as resolvedAdmin, "
-         "coalesce(mp.displayGender, mg.subjectGender) as resolvedGender from Ancestry_matchGroups mg "
-         "left join Ancestry_MatchProfile mp on mp.matchGuid = mg.matchGuid"},
-        {"OtherICWs", "Other", "ICWs", Target::Plain, "Select * from Ancestry_ICW"},
-        // Not among the targets: a plain copy of a table, shown for comparison.
-        {"OtherTrees", "Other", "Trees", Target::None, "Select * from Ancestry_matchTrees"},
+    struct Facts {
+        Target target;
+        std::string anchor;
     };
+    const std::map<std::string, Facts> facts = {
+        {"andMeRelatives", {Target::Plain, "Select * from MeAnd23W_Relatives"}},
+        {"andMeSegments", {Target::Plain, "Select * from MeAnd23W_FIANew"}},
+        {"andMeICWs", {Target::Plain, "Select * from MeAnd23W_ICW"}},
+        {"FTDNARelatives", {Target::Plain, "Select * from FTDNA_Matches2"}},
+        {"FTDNASegments", {Target::Plain, "Select * from FTDNA_Chromo2"}},
+        {"FTDNAICWs",
+         {Target::Plain, "Select eKitMatch1,eKitMatch2 from FTDNA_ICW2 Order By eKitMatch1,eKitMatch2"}},
+        {"FTDNATrees", {Target::Pedigree, pedigreeQuery(ftdnaRoots, "VantrelIndividual")}},
+        {"GedMatchRelatives",
+         {Target::Plain, "Select * from GM_Kit Left Outer Join GM_Match on GM_Kit.kit_num=GM_Match.kita"}},
+        {"GedMatchSegments", {Target::Plain, "Select * from GM_Segment"}},
+        {"GedMatchICWs", {Target::Plain, "Select * from GM_ICW"}},
+        {"MyHeritageRelatives", {Target::Plain, "Select * from MH_Match"}},
+        {"MyHeritageSegments", {Target::Plain, "Select * from MH_Chromo"}},
+        {"MyHeritageICWs", {Target::Plain, "Select * from MH_ICW"}},
+        {"MyHeritageTrees", {Target::Pedigree, pedigreeQuery(mhRoots, "MH_Ancestors")}},
+        {"OtherRelatives",
+         {Target::Plain,
+          "Select mg.*, coalesce(mp.matchName, mg.matchTestDisplayName) as resolvedName, "
+          "coalesce(mp.managedName, mp.matchName, mg.matchTestAdminDisplayName) as resolvedAdmin, "
+          "coalesce(mp.displayGender, mg.subjectGender) as resolvedGender from Ancestry_matchGroups mg "
+          "left join Ancestry_MatchProfile mp on mp.matchGuid = mg.matchGuid"}},
+        {"OtherICWs", {Target::Plain, "Select * from Ancestry_ICW"}},
+        // Not among the targets: a plain copy of a table, shown for comparison.
+        {"OtherTrees", {Target::None, "Select * from Ancestry_matchTrees"}},
+    };
+    std::vector<Export> all;
+    for (const Exports::Export& e : Exports::kAll) {
+        const auto found = facts.find(e.item);
+        if (found == facts.end())
+            throw std::logic_error(std::string("no anchor query for ") + e.item);
+        all.push_back({e.item, e.file, e.nothingFound, found->second.target, found->second.anchor});
+    }
+    return all;
 }
 
 // ------------------------------------------------------------------ small helpers
@@ -416,19 +435,19 @@ Measured measureOurs(const Export& e, const std::string& db, const std::string& 
     m.gapSeconds = std::atof(r["longest_gap_ns"].c_str()) / 1e9;
     const std::string notes = r["notes"];
     m.acted = !notes.empty();
-    const FileCount file = countFile(outDir + "/" + e.File());
+    const FileCount file = countFile(outDir + "/" + e.file);
     m.lines = file.lines > 0 ? file.lines - 1 : 0;
-    const bool nothingFound = notes.find(e.NothingFound()) != std::string::npos;
+    const bool nothingFound = notes.find(e.nothingFound) != std::string::npos;
     if (r["opened"] != "1")
         m.problem = "the database did not open: " + r["dialogs"];
     else if (r["quit"] == "1" || !r["dialogs"].empty())
         m.problem = "the program stopped or showed a message: " + r["dialogs"];
     else if (r["handled"] != "1")
         m.problem = "no handler for the menu item";
-    else if (m.acted && notes.find("Writing to " + e.File()) == std::string::npos)
-        m.problem = "the notes do not announce " + e.File();
+    else if (m.acted && notes.find("Writing to " + e.file) == std::string::npos)
+        m.problem = "the notes do not announce " + e.file;
     else if (m.acted && !file.exists && !nothingFound)
-        m.problem = "neither wrote " + e.File() + " nor reported that nothing was found";
+        m.problem = "neither wrote " + e.file + " nor reported that nothing was found";
     m.ok = m.problem.empty();
     return m;
 }
@@ -446,7 +465,7 @@ struct Anchor {
 Anchor measureAnchor(const Export& e, const std::string& db, const std::string& work,
                      const std::string& shell, bool samePragmas) {
     Anchor a;
-    const std::string out = work + "/sqlite3/" + e.File();
+    const std::string out = work + "/sqlite3/" + e.file;
     const std::string err = work + "/logs/" + e.item + ".sqlite3.stderr";
     std::vector<std::string> args{shell, "-csv"};
     if (samePragmas)

@@ -386,34 +386,18 @@ void Main::Event_Close() {
 void Main::AddMenuHandlers() {
     if (!d->handlers.empty())
         return;
-    const std::pair<const char*, Handler> table[] = {
-        {"andMeICWs", &Main::andMeICWs_Action},
-        {"andMeRelatives", &Main::andMeRelatives_Action},
-        {"andMeSegments", &Main::andMeSegments_Action},
-        {"FileOpenDatabase", &Main::FileOpenDatabase_Action},
-        {"FileOutputLocation", &Main::FileOutputLocation_Action},
-        {"FileQuit", &Main::FileQuit_Action},
-        {"FTDNAICWs", &Main::FTDNAICWs_Action},
-        {"FTDNARelatives", &Main::FTDNARelatives_Action},
-        {"FTDNASegments", &Main::FTDNASegments_Action},
-        {"FTDNATrees", &Main::FTDNATrees_Action},
-        {"GedMatchICWs", &Main::GedMatchICWs_Action},
-        {"GedMatchRelatives", &Main::GedMatchRelatives_Action},
-        {"GedMatchSegments", &Main::GedMatchSegments_Action},
-        {"MyHeritageICWs", &Main::MyHeritageICWs_Action},
-        {"MyHeritageRelatives", &Main::MyHeritageRelatives_Action},
-        {"MyHeritageSegments", &Main::MyHeritageSegments_Action},
-        {"MyHeritageTrees", &Main::MyHeritageTrees_Action},
-        {"OtherICWs", &Main::OtherICWs_Action},
-        {"OtherRelatives", &Main::OtherRelatives_Action},
-        {"OtherTrees", &Main::OtherTrees_Action},
-    };
-    for (const auto& [name, handler] : table) {
+    auto bind = [this](const char* name, Handler handler) {
         const QString itemName = QString::fromLatin1(name);
         d->handlers.emplace(itemName, handler);
         if (QAction* item = MenuItem(itemName))
             QObject::connect(item, &QAction::triggered, d->window, [this, itemName] { Choose(itemName); });
-    }
+    };
+    bind("FileOpenDatabase", &Main::FileOpenDatabase_Action);
+    bind("FileOutputLocation", &Main::FileOutputLocation_Action);
+    bind("FileQuit", &Main::FileQuit_Action);
+#define VUZAZIR_EXPORT_HANDLER(item, file, nothingFound) bind(#item, &Main::item##_Action);
+    VUZAZIR_EXPORTS(VUZAZIR_EXPORT_HANDLER)
+#undef VUZAZIR_EXPORT_HANDLER
 }
 
 bool Main::Choose(const QString& itemName) {
@@ -433,54 +417,9 @@ bool Main::Choose(const QString& itemName) {
     return true;
 }
 
-bool Main::andMeICWs_Action() {
-    return Exports::andMeICWs();
-}
-bool Main::andMeRelatives_Action() {
-    return Exports::andMeRelatives();
-}
-bool Main::andMeSegments_Action() {
-    return Exports::andMeSegments();
-}
-bool Main::FTDNAICWs_Action() {
-    return Exports::FTDNAICWs();
-}
-bool Main::FTDNARelatives_Action() {
-    return Exports::FTDNARelatives();
-}
-bool Main::FTDNASegments_Action() {
-    return Exports::FTDNASegments();
-}
-bool Main::FTDNATrees_Action() {
-    return Exports::FTDNATrees();
-}
-bool Main::GedMatchICWs_Action() {
-    return Exports::GedMatchICWs();
-}
-bool Main::GedMatchRelatives_Action() {
-    return Exports::GedMatchRelatives();
-}
-bool Main::GedMatchSegments_Action() {
-    return Exports::GedMatchSegments();
-}
-bool Main::MyHeritageICWs_Action() {
-    return Exports::MyHeritageICWs();
-}
-bool Main::MyHeritageRelatives_Action() {
-    return Exports::MyHeritageRelatives();
-}
-bool Main::MyHeritageSegments_Action() {
-    return Exports::MyHeritageSegments();
-}
-bool Main::MyHeritageTrees_Action() {
-    return Exports::MyHeritageTrees();
-}
-bool Main::OtherICWs_Action() {
-    return Exports::OtherICWs();
-}
-bool Main::OtherRelatives_Action() {
-    return Exports::OtherRelatives();
-}
-bool Main::OtherTrees_Action() {
-    return Exports::OtherTrees();
-}
+#define VUZAZIR_EXPORT_ACTION(item, file, nothingFound)                                                      \
+    bool Main::item##_Action() {                                                                             \
+        return Exports::item();                                                                              \
+    }
+VUZAZIR_EXPORTS(VUZAZIR_EXPORT_ACTION)
+#undef VUZAZIR_EXPORT_ACTION

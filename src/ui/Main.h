@@ -3,6 +3,7 @@
 // Widgets stay behind this class so that the rest of the program sees only its operations.
 
 #include "core/AppWindow.h"
+#include "export/Exports.h"
 #include "export/trees/Ancestor.h"
 
 #include <QString>
@@ -121,26 +122,13 @@ public:
     // The menu entry of that name in the window's menu bar.
     QAction* MenuItem(const QString& name) const;
 
-    bool andMeICWs_Action();
-    bool andMeRelatives_Action();
-    bool andMeSegments_Action();
     bool FileOpenDatabase_Action();
     bool FileOutputLocation_Action();
     bool FileQuit_Action();
-    bool FTDNAICWs_Action();
-    bool FTDNARelatives_Action();
-    bool FTDNASegments_Action();
-    bool FTDNATrees_Action();
-    bool GedMatchICWs_Action();
-    bool GedMatchRelatives_Action();
-    bool GedMatchSegments_Action();
-    bool MyHeritageICWs_Action();
-    bool MyHeritageRelatives_Action();
-    bool MyHeritageSegments_Action();
-    bool MyHeritageTrees_Action();
-    bool OtherICWs_Action();
-    bool OtherRelatives_Action();
-    bool OtherTrees_Action();
+    // One handler per export, <item>_Action, which runs Exports::<item>.
+#define VUZAZIR_EXPORT_ACTION(item, file, nothingFound) bool item##_Action();
+    VUZAZIR_EXPORTS(VUZAZIR_EXPORT_ACTION)
+#undef VUZAZIR_EXPORT_ACTION
 
     void AppendText(const QString& text);
     // The pedigree walk of the tree exports: appends to aList the ancestors of the person at `rows`.

@@ -3,6 +3,7 @@
 
 #include "MatchExportTest.h"
 
+#include "export/Exports.h"
 #include "export/matches/ICW.h"
 #include "export/matches/Match.h"
 #include "export/matches/Relative.h"
@@ -23,28 +24,14 @@ const QString kUnexpected =
     QStringLiteral("An unexpected error has been encountered and the app needs to shut down.  "
                    "Insure that one of the files is not open in another app.");
 
-struct Export {
-    const char* item;
-    const char* file;
-    const char* nothingFound;
-};
-
-const Export kExports[] = {
-    {"andMeRelatives", "23andMe_Relatives.csv", "No 23andMe Relatives found"},
-    {"andMeSegments", "23andMe_Segments.csv", "No 23andMe Segments found"},
-    {"andMeICWs", "23andMe_ICWs.csv", "No 23andMe ICWs found"},
-    {"FTDNARelatives", "FTDNA_Relatives.csv", "No FTDNA Relatives found"},
-    {"FTDNASegments", "FTDNA_Segments.csv", "No FTDNA Segments found"},
-    {"FTDNAICWs", "FTDNA_ICWs.csv", "No FTDNA ICWs found"},
-    {"GedMatchRelatives", "GedMatch_Relatives.csv", "No GedMatch Relatives found"},
-    {"GedMatchSegments", "GedMatch_Segments.csv", "No GedMatch Segments found"},
-    {"GedMatchICWs", "GedMatch_ICWs.csv", "No GedMatch ICWs found"},
-    {"MyHeritageRelatives", "MyHeritage_Relatives.csv", "No MyHeritage Relatives found"},
-    {"MyHeritageSegments", "MyHeritage_Segments.csv", "No MyHeritage Segments found"},
-    {"MyHeritageICWs", "MyHeritage_ICWs.csv", "No MyHeritage ICWs found"},
-    {"OtherRelatives", "Other_Relatives.csv", "No Other Relatives found"},
-    {"OtherICWs", "Other_ICWs.csv", "No Other ICWs found"},
-};
+// Every export but the trees: they announce more and treat an empty result their own way (TreesTest).
+std::vector<Exports::Export> MatchExports() {
+    std::vector<Exports::Export> exports;
+    for (const Exports::Export& e : Exports::kAll)
+        if (!QByteArray(e.item).endsWith("Trees"))
+            exports.push_back(e);
+    return exports;
+}
 
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -54,10 +41,10 @@ class MatchExportRunTest : public MatchExportTest {};
 
 TEST_F(MatchExportRunTest, NothingFoundLeavesEarlierFilesAsTheyWere) {
     Open();
-    for (const Export& e : kExports)
+    for (const Exports::Export& e : MatchExports())
         WriteBytes(OutFile(e.file), QByteArray("earlier ") + e.file + "\r\n");
     const QStringList before = FilesIn(OutFolder());
-    for (const Export& e : kExports) {
+    for (const Exports::Export& e : MatchExports()) {
         SCOPED_TRACE(e.item);
         QStringList notes;
         if (QLatin1String(e.item) == QLatin1String("andMeSegments"))
@@ -85,7 +72,9 @@ struct FailedQuery {
     QString nothingFound;
 };
 
-void PrintTo(const FailedQuery& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailedQuery& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedQueryTest : public MatchExportTest, public ::testing::WithParamInterface<FailedQuery> {};
 
@@ -142,7 +131,9 @@ struct RunFailure {
     QString notes;
 };
 
-void PrintTo(const RunFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RunFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunFailureTest : public MatchExportTest, public ::testing::WithParamInterface<RunFailure> {};
 
@@ -204,7 +195,9 @@ struct DotCase {
     std::function<QStringList(int rows)> lines;
 };
 
-void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QString Numbered(const QString& insertSelect) {
     return insertSelect.arg(

@@ -1,6 +1,7 @@
 #include "reliability/Reliability.h"
 
 #include "core/TextRules.h"
+#include "export/Exports.h"
 #include "platform/Runtime.h"
 #include "support/Rfc4180.h"
 
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -29,26 +33,25 @@
 
 namespace Reliability {
 
+namespace {
+// Every file of a kind has the columns of its record; the kind is the last word of the menu item.
+int columnsOf(const char* item) {
+    const std::pair<const char*, int> kinds[] = {
+        {"Relatives", 18}, {"Segments", 7}, {"ICWs", 5}, {"Trees", 9}};
+    for (const auto& [kind, columns] : kinds)
+        if (QByteArray(item).endsWith(kind))
+            return columns;
+    throw std::logic_error(std::string("no column count for ") + item);
+}
+} // namespace
+
 const std::vector<Export>& AllExports() {
-    static const std::vector<Export> exports = {
-        {"andMeRelatives", "23andMe_Relatives.csv", "No 23andMe Relatives found", 18},
-        {"andMeSegments", "23andMe_Segments.csv", "No 23andMe Segments found", 7},
-        {"andMeICWs", "23andMe_ICWs.csv", "No 23andMe ICWs found", 5},
-        {"FTDNARelatives", "FTDNA_Relatives.csv", "No FTDNA Relatives found", 18},
-        {"FTDNASegments", "FTDNA_Segments.csv", "No FTDNA Segments found", 7},
-        {"FTDNAICWs", "FTDNA_ICWs.csv", "No FTDNA ICWs found", 5},
-        {"FTDNATrees", "FTDNA_Trees.csv", "No FTDNA Trees found", 9},
-        {"GedMatchRelatives", "GedMatch_Relatives.csv", "No GedMatch Relatives found", 18},
-        {"GedMatchSegments", "GedMatch_Segments.csv", "No GedMatch Segments found", 7},
-        {"GedMatchICWs", "GedMatch_ICWs.csv", "No GedMatch ICWs found", 5},
-        {"MyHeritageRelatives", "MyHeritage_Relatives.csv", "No MyHeritage Relatives found", 18},
-        {"MyHeritageSegments", "MyHeritage_Segments.csv", "No MyHeritage Segments found", 7},
-        {"MyHeritageICWs", "MyHeritage_ICWs.csv", "No MyHeritage ICWs found", 5},
-        {"MyHeritageTrees", "MyHeritage_Trees.csv", "No MyHeritage Trees found", 9},
-        {"OtherRelatives", "Other_Relatives.csv", "No Other Relatives found", 18},
-        {"OtherICWs", "Other_ICWs.csv", "No Other ICWs found", 5},
-        {"OtherTrees", "Other_Trees.csv", "No Other Trees found", 9},
-    };
+    static const std::vector<Export> exports = [] {
+        std::vector<Export> all;
+        for (const Exports::Export& e : Exports::kAll)
+            all.push_back({e.item, e.file, e.nothingFound, columnsOf(e.item)});
+        return all;
+    }();
     return exports;
 }
 

@@ -37,12 +37,13 @@ QString firstLetter(const QString& text) {
     return TextRules::FirstCharacter(TextRules::Upper(text));
 }
 
-ExportRun::Descriptor describe(const char* fileName, const char* query, const char* nothingFound,
-                               QString header, ExportRun::BindColumns bind) {
+ExportRun::Descriptor describe(Exports::Id id, const char* query, QString header,
+                               ExportRun::BindColumns bind) {
+    const Exports::Export& facts = Exports::Of(id);
     ExportRun::Descriptor run;
-    run.fileName = QString::fromLatin1(fileName);
+    run.fileName = QString::fromLatin1(facts.file);
     run.query = QString::fromLatin1(query);
-    run.nothingFound = QString::fromLatin1(nothingFound);
+    run.nothingFound = QString::fromLatin1(facts.nothingFound);
     run.header = std::move(header);
     run.bind = std::move(bind);
     return run;
@@ -50,9 +51,8 @@ ExportRun::Descriptor describe(const char* fileName, const char* query, const ch
 
 // ------------------------------------------------------------------ Relatives
 
-ExportRun::Descriptor relatives(const char* fileName, const char* query, const char* nothingFound,
-                                ExportRun::BindColumns bind) {
-    return describe(fileName, query, nothingFound, Relative().toHeader(), std::move(bind));
+ExportRun::Descriptor relatives(Exports::Id id, const char* query, ExportRun::BindColumns bind) {
+    return describe(id, query, Relative().toHeader(), std::move(bind));
 }
 
 RowToLine andMeRelativeLine(const RowSet& rows) {
@@ -171,9 +171,9 @@ RowToLine otherRelativeLine(const RowSet& rows) {
 
 // ------------------------------------------------------------------ ICWs
 
-ExportRun::Descriptor icws(const char* fileName, const char* query, const char* nothingFound,
-                           ExportRun::Progress progress, ExportRun::BindColumns bind) {
-    ExportRun::Descriptor run = describe(fileName, query, nothingFound, ICW().toHeader(), std::move(bind));
+ExportRun::Descriptor icws(Exports::Id id, const char* query, ExportRun::Progress progress,
+                           ExportRun::BindColumns bind) {
+    ExportRun::Descriptor run = describe(id, query, ICW().toHeader(), std::move(bind));
     run.progress = progress;
     return run;
 }
@@ -232,29 +232,26 @@ struct SegmentColumns {
     const char* snps;
 };
 
-ExportRun::Descriptor segments(const char* fileName, const char* query, const char* nothingFound,
-                               SegmentColumns names) {
-    return describe(fileName, query, nothingFound, Match().toHeader(),
-                    [names](const RowSet& rows) -> RowToLine {
-                        const int id1 = column(rows, names.id1), id2 = column(rows, names.id2),
-                                  chr = column(rows, names.chr), start = column(rows, names.start),
-                                  end = column(rows, names.end), cms = column(rows, names.cms),
-                                  snps = column(rows, names.snps);
-                        return [=](const RowSet& row) -> std::optional<QString> {
-                            Match m;
-                            m.RelativeId1 = row.Text(id1);
-                            m.RelativeId2 = row.Text(id2);
-                            m.Chr = row.Integer(chr);
-                            m.StartPoint = row.Integer(start);
-                            m.EndPoint = row.Integer(end);
-                            m.cMs = row.Real(cms);
-                            m.SNPs = row.Integer(snps);
-                            // "X", "Y", "MT", empty and unknown chromosomes all read as 0 and are left out.
-                            if (m.Chr <= 0)
-                                return std::nullopt;
-                            return m.toCSV();
-                        };
-                    });
+ExportRun::Descriptor segments(Exports::Id id, const char* query, SegmentColumns names) {
+    return describe(id, query, Match().toHeader(), [names](const RowSet& rows) -> RowToLine {
+        const int id1 = column(rows, names.id1), id2 = column(rows, names.id2), chr = column(rows, names.chr),
+                  start = column(rows, names.start), end = column(rows, names.end),
+                  cms = column(rows, names.cms), snps = column(rows, names.snps);
+        return [=](const RowSet& row) -> std::optional<QString> {
+            Match m;
+            m.RelativeId1 = row.Text(id1);
+            m.RelativeId2 = row.Text(id2);
+            m.Chr = row.Integer(chr);
+            m.StartPoint = row.Integer(start);
+            m.EndPoint = row.Integer(end);
+            m.cMs = row.Real(cms);
+            m.SNPs = row.Integer(snps);
+            // "X", "Y", "MT", empty and unknown chromosomes all read as 0 and are left out.
+            if (m.Chr <= 0)
+                return std::nullopt;
+            return m.toCSV();
+        };
+    });
 }
 
 } // namespace
@@ -262,73 +259,72 @@ ExportRun::Descriptor segments(const char* fileName, const char* query, const ch
 namespace Exports {
 
 bool andMeRelatives() {
-    return ExportRun::Run(relatives("23andMe_Relatives.csv", "Select * from MeAnd23W_Relatives",
-                                    "No 23andMe Relatives found", andMeRelativeLine));
+    return ExportRun::Run(
+        relatives(Id::andMeRelatives, "Select * from MeAnd23W_Relatives", andMeRelativeLine));
 }
 
 bool FTDNARelatives() {
-    return ExportRun::Run(relatives("FTDNA_Relatives.csv", "Select * from FTDNA_Matches2",
-                                    "No FTDNA Relatives found", ftdnaRelativeLine));
+    return ExportRun::Run(relatives(Id::FTDNARelatives, "Select * from FTDNA_Matches2", ftdnaRelativeLine));
 }
 
 bool GedMatchRelatives() {
     return ExportRun::Run(
-        relatives("GedMatch_Relatives.csv",
+        relatives(Id::GedMatchRelatives,
                   "Select * from GM_Kit Left Outer Join GM_Match on GM_Kit.kit_num=GM_Match.kita",
-                  "No GedMatch Relatives found", gedMatchRelativeLine));
+                  gedMatchRelativeLine));
 }
 
 bool MyHeritageRelatives() {
-    return ExportRun::Run(relatives("MyHeritage_Relatives.csv", "Select * from MH_Match",
-                                    "No MyHeritage Relatives found", myHeritageRelativeLine));
+    return ExportRun::Run(
+        relatives(Id::MyHeritageRelatives, "Select * from MH_Match", myHeritageRelativeLine));
 }
 
 bool OtherRelatives() {
     return ExportRun::Run(
-        relatives("Other_Relatives.csv",
+        relatives(Id::OtherRelatives,
                   "Select mg.*, coalesce(mp.matchName, mg.matchTestDisplayName) as resolvedName, "
                   "coalesce(mp.managedName, "
                   "mp.matchName, mg.matchTestAdminDisplayName) as resolvedAdmin, coalesce(mp.displayGender, "
                   "mg.subjectGender) as resolvedGender from Ancestry_matchGroups mg left join "
                   "Ancestry_MatchProfile mp on "
                   "mp.matchGuid = mg.matchGuid",
-                  "No Other Relatives found", otherRelativeLine));
+                  otherRelativeLine));
 }
 
 bool andMeICWs() {
-    return ExportRun::Run(icws("23andMe_ICWs.csv", "Select * from MeAnd23W_ICW", "No 23andMe ICWs found",
-                               ExportRun::Progress::None, icwColumns("id1", "id2", "totalCM", nullptr)));
+    return ExportRun::Run(icws(Id::andMeICWs, "Select * from MeAnd23W_ICW", ExportRun::Progress::None,
+                               icwColumns("id1", "id2", "totalCM", nullptr)));
 }
 
 bool FTDNAICWs() {
     ExportRun::Descriptor run =
-        icws("FTDNA_ICWs.csv", "Select eKitMatch1,eKitMatch2 from FTDNA_ICW2 Order By eKitMatch1,eKitMatch2",
-             "No FTDNA ICWs found", ExportRun::Progress::EveryThousandRows, ftdnaIcwLine);
+        icws(Id::FTDNAICWs, "Select eKitMatch1,eKitMatch2 from FTDNA_ICW2 Order By eKitMatch1,eKitMatch2",
+             ExportRun::Progress::EveryThousandRows, ftdnaIcwLine);
     run.waitCursorFirst = true;
     return ExportRun::Run(run);
 }
 
 bool GedMatchICWs() {
-    return ExportRun::Run(icws("GedMatch_ICWs.csv", "Select * from GM_ICW", "No GedMatch ICWs found",
+    return ExportRun::Run(icws(Id::GedMatchICWs, "Select * from GM_ICW",
                                ExportRun::Progress::EveryThousandLines,
                                icwColumns("kita", "kitb", "totalCM", nullptr)));
 }
 
 bool MyHeritageICWs() {
-    return ExportRun::Run(icws("MyHeritage_ICWs.csv", "Select * from MH_ICW", "No MyHeritage ICWs found",
+    return ExportRun::Run(icws(Id::MyHeritageICWs, "Select * from MH_ICW",
                                ExportRun::Progress::EveryThousandLines,
                                icwColumns("id1", "id2", "totalCM", "triSegments")));
 }
 
 bool OtherICWs() {
-    return ExportRun::Run(icws("Other_ICWs.csv", "Select * from Ancestry_ICW", "No Other ICWs found",
+    return ExportRun::Run(icws(Id::OtherICWs, "Select * from Ancestry_ICW",
                                ExportRun::Progress::EveryThousandLines,
                                icwColumns("matchid", "icwid", "sharedCentimorgans", "numSharedSegments")));
 }
 
 bool andMeSegments() {
     ExportRun::Descriptor run =
-        segments("23andMe_Segments.csv", "Select * from MeAnd23W_FIANew", "No 23andMe Segments found",
+        segments(Id::andMeSegments, "Select * from MeAnd23W_FIANew",
                  {"ShareID1", "ShareID", "Chromosome", "StartPoint", "EndPoint", "GeneticDistance", "SNPs"});
     run.notice =
         QStringLiteral("Any segment data extracted is from prior to 2024.  Current segments are not "
@@ -338,20 +334,17 @@ bool andMeSegments() {
 }
 
 bool FTDNASegments() {
-    return ExportRun::Run(segments("FTDNA_Segments.csv", "Select * from FTDNA_Chromo2",
-                                   "No FTDNA Segments found",
+    return ExportRun::Run(segments(Id::FTDNASegments, "Select * from FTDNA_Chromo2",
                                    {"eKit1", "eKit2", "chromosome", "p1", "p2", "cmfloat", "snpsI"}));
 }
 
 bool GedMatchSegments() {
-    return ExportRun::Run(segments("GedMatch_Segments.csv", "Select * from GM_Segment",
-                                   "No GedMatch Segments found",
+    return ExportRun::Run(segments(Id::GedMatchSegments, "Select * from GM_Segment",
                                    {"kita", "kitb", "chromosome", "p1", "p2", "cm", "snps"}));
 }
 
 bool MyHeritageSegments() {
-    return ExportRun::Run(segments("MyHeritage_Segments.csv", "Select * from MH_Chromo",
-                                   "No MyHeritage Segments found",
+    return ExportRun::Run(segments(Id::MyHeritageSegments, "Select * from MH_Chromo",
                                    {"guid1", "guid2", "chromosome", "start", "end", "cm", "snps"}));
 }
 

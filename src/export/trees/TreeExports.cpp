@@ -131,8 +131,9 @@ void WriteBlock(platform::TextWriter& out, const std::vector<Ancestor>& records)
 
 // The FTDNA and MyHeritage runs: each match's root, its pedigree, and its block of lines.
 template <typename Roots>
-bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QString& treeTable,
-                   const QString& nothingFound) {
+bool PedigreeTrees(Exports::Id id, const QString& matchQuery, const QString& treeTable) {
+    const QString fileName = QString::fromLatin1(Exports::Of(id).file);
+    const QString nothingFound = QString::fromLatin1(Exports::Of(id).nothingFound);
     AppWindow& window = App::Instance().Window();
     ExportSteps::Announce(fileName);
     window.AppendNotes(
@@ -194,23 +195,22 @@ bool PedigreeTrees(const QString& fileName, const QString& matchQuery, const QSt
 namespace Exports {
 
 bool FTDNATrees() {
-    return PedigreeTrees<FtdnaRoots>(
-        QStringLiteral("FTDNA_Trees.csv"), QStringLiteral("Select * from VantrelTree where source='FTDNA'"),
-        QStringLiteral("VantrelIndividual"), QStringLiteral("No FTDNA Trees found"));
+    return PedigreeTrees<FtdnaRoots>(Id::FTDNATrees,
+                                     QStringLiteral("Select * from VantrelTree where source='FTDNA'"),
+                                     QStringLiteral("VantrelIndividual"));
 }
 
 bool MyHeritageTrees() {
-    return PedigreeTrees<MyHeritageRoots>(QStringLiteral("MyHeritage_Trees.csv"),
+    return PedigreeTrees<MyHeritageRoots>(Id::MyHeritageTrees,
                                           QStringLiteral("Select name, person_url,matchID from MH_Match"),
-                                          QStringLiteral("MH_Ancestors"),
-                                          QStringLiteral("No MyHeritage Trees found"));
+                                          QStringLiteral("MH_Ancestors"));
 }
 
 bool OtherTrees() {
     ExportRun::Descriptor run;
-    run.fileName = QStringLiteral("Other_Trees.csv");
+    run.fileName = QString::fromLatin1(Of(Id::OtherTrees).file);
     run.query = QStringLiteral("Select * from Ancestry_matchTrees");
-    run.nothingFound = QStringLiteral("No Other Trees found");
+    run.nothingFound = QString::fromLatin1(Of(Id::OtherTrees).nothingFound);
     run.header = Ancestor().toHeader();
     run.bind = [](const platform::RowSet& rows) -> ExportRun::RowToLine {
         const int matchId = rows.ColumnIndex(QStringLiteral("matchid"));
