@@ -7,6 +7,7 @@
 // Each export runs in a child process of its own (this program started again with --child), so that
 // every export has its own peak memory and starts from a fresh application, as after a program start.
 
+#include "PauseStats.h"
 #include "core/App.h"
 #include "export/Exports.h"
 #include "platform/Dialogs.h"
@@ -340,7 +341,7 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
         result << "open_seconds=" << openSeconds << "\n";
 
         double exportSeconds = 0;
-        platform::PauseStats pauses;
+        PauseStats pauses;
         QString notes;
         bool handled = false;
         if (opened) {
@@ -351,11 +352,12 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
                 QThread::msleep(10);
             }
             const qsizetype before = window.Notes().Text().size();
-            platform::ResetPauseStats();
+            PauseTimer pauseTimer;
+            pauseTimer.Reset();
             started = std::chrono::steady_clock::now();
             handled = window.Choose(QString::fromStdString(item));
             exportSeconds = secondsSince(started);
-            pauses = platform::CurrentPauseStats();
+            pauses = pauseTimer.Current();
             if (Main::Exists())
                 notes = Main::Instance().Notes().Text().mid(before);
         }

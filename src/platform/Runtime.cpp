@@ -7,8 +7,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <algorithm>
-#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -20,15 +18,8 @@ std::function<void(const QString&)> unhandledHandler;
 Cursor currentCursor = Cursor::FingerPointer;
 bool overrideActive = false;
 
-PauseStats pauseStats;
-std::int64_t lastPauseEndNs = -1; // -1: no reset yet, gaps are not measured
-int pauseDepth = 0;
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+PauseObserver* pauseObserver = nullptr;
+int toldPauseDepth = 0; // open pauses whose outermost one was told to the observer
 
 void leaveEventLoop() {
     if (QCoreApplication::instance())
@@ -142,40 +133,18 @@ void YieldPoint() {
         YieldFromEngine();
 }
 
-void ResetPauseStats() {
-    pauseStats = PauseStats{};
-    lastPauseEndNs = nowNs();
+void SetPauseObserver(PauseObserver* observer) {
+    pauseObserver = observer;
 }
 
-PauseStats CurrentPauseStats() {
-    PauseStats stats = pauseStats;
-    if (lastPauseEndNs >= 0 && pauseDepth == 0)
-        stats.longestGapNs = std::max(stats.longestGapNs, nowNs() - lastPauseEndNs);
-    return stats;
-}
-
-PauseScope::PauseScope(Kind kind) : kind_(kind), startNs_(0), outermost_(pauseDepth++ == 0) {
-    if (!outermost_)
-        return;
-    startNs_ = nowNs();
-    if (lastPauseEndNs >= 0)
-        pauseStats.longestGapNs = std::max(pauseStats.longestGapNs, startNs_ - lastPauseEndNs);
+PauseScope::PauseScope(Kind kind) : kind_(kind), observer_(pauseObserver) {
+    if (observer_ && toldPauseDepth++ == 0)
+        observer_->PauseBegins(kind_);
 }
 
 PauseScope::~PauseScope() {
-    --pauseDepth;
-    if (!outermost_)
-        return;
-    const std::int64_t end = nowNs();
-    if (kind_ == Yield) {
-        ++pauseStats.yields;
-        pauseStats.yieldNs += end - startNs_;
-    } else {
-        ++pauseStats.repaints;
-        pauseStats.repaintNs += end - startNs_;
-    }
-    if (lastPauseEndNs >= 0)
-        lastPauseEndNs = end;
+    if (observer_ && --toldPauseDepth == 0 && observer_ == pauseObserver)
+        observer_->PauseEnds(kind_);
 }
 
 void SetMouseCursor(Cursor cursor) {

@@ -37,21 +37,10 @@ void YieldPoint();
 // The same, for the database engine's progress callback inside one long statement (a sort, an index).
 void YieldFromEngine();
 
-// Time spent in the pauses that long work makes for the window (events processed at the yield
-// point, immediate repaints), for the benchmark. Only pauses that really run are timed, so the
-// cost is two clock readings per pause, none per row.
-struct PauseStats {
-    std::int64_t yields = 0;
-    std::int64_t yieldNs = 0;
-    std::int64_t repaints = 0;
-    std::int64_t repaintNs = 0;
-    // The longest stretch without a pause, from the reset up to now.
-    std::int64_t longestGapNs = 0;
-};
-void ResetPauseStats();
-PauseStats CurrentPauseStats();
+class PauseObserver;
 
-// Times one pause while it is in scope; nested pauses count once.
+// Marks a pause that long work makes for the window (events processed at the yield point, an
+// immediate repaint) while it is in scope, for an installed PauseObserver.
 class PauseScope {
 public:
     enum Kind { Yield, Repaint };
@@ -62,9 +51,22 @@ public:
 
 private:
     Kind kind_;
-    std::int64_t startNs_;
-    bool outermost_;
+    PauseObserver* observer_; // the one installed when the pause began
 };
+
+// Told of the pauses, for the benchmark. Nested pauses reach it as one, the outermost, so begins
+// and ends alternate. With none installed a pause costs a null check.
+class PauseObserver {
+public:
+    virtual void PauseBegins(PauseScope::Kind kind) = 0;
+    virtual void PauseEnds(PauseScope::Kind kind) = 0;
+
+protected:
+    ~PauseObserver() = default;
+};
+// nullptr removes it. A pause open while the observer changes reaches neither the new one nor,
+// with its end, the old one.
+void SetPauseObserver(PauseObserver* observer);
 
 enum class Cursor { Wait, FingerPointer };
 void SetMouseCursor(Cursor cursor);
