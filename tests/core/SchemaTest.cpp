@@ -194,6 +194,10 @@ struct SchemaFailure {
     const char* message;
 };
 
+void PrintTo(const SchemaFailure& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class SchemaFailureTest : public SchemaTest, public ::testing::WithParamInterface<SchemaFailure> {};
 
 TEST_P(SchemaFailureTest, ShowsTheErrorAndRunsNothingAfterIt) {
