@@ -124,7 +124,7 @@ void App::InitializeApp() {
 
 // ------------------------------------------------------------------ settings and folders
 
-platform::FileRef App::GetDefaultFolder() {
+platform::FileRef App::programFolder(const QString& failureMessage) {
     try {
         const QString documents = platform::DocumentsFolderPath();
         if (documents.isEmpty())
@@ -135,29 +135,20 @@ platform::FileRef App::GetDefaultFolder() {
             folder.CreateAsFolder();
         return folder;
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Window(), QStringLiteral("GetDefaultFolder error"));
+        Utilities::ShowMsg(Window(), failureMessage);
         platform::Quit();
     }
 }
 
+platform::FileRef App::GetDefaultFolder() {
+    return programFolder(QStringLiteral("GetDefaultFolder error"));
+}
+
 platform::FileRef App::GetOutputtFolder() {
-    try {
-        platform::FileRef stored =
-            platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
-        if (stored.Exists())
-            return stored;
-        const QString documents = platform::DocumentsFolderPath();
-        if (documents.isEmpty())
-            throw platform::IOError(QStringLiteral("No documents folder"));
-        platform::FileRef folder =
-            platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
-        if (!folder.Exists())
-            folder.CreateAsFolder();
-        return folder;
-    } catch (const std::exception&) {
-        Utilities::ShowMsg(Window(), QStringLiteral("GetOutputFolder error"));
-        platform::Quit();
-    }
+    platform::FileRef stored = platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
+    if (stored.Exists())
+        return stored;
+    return programFolder(QStringLiteral("GetOutputFolder error"));
 }
 
 platform::FileRef App::optionsFile() {

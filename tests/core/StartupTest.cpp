@@ -240,6 +240,15 @@ TEST_F(StartupTest, UnwritableDocumentsFolderEndsWithItsMessage) {
     EXPECT_EQ(dialogs->Messages(), QStringList{"GetDefaultFolder error"});
 }
 
+TEST_F(StartupTest, OutputFolderThatFallsBackOnAnUnwritableDocumentsFolderEndsWithItsMessage) {
+    EXPECT_FALSE(RunEntry([this] { app().InitializeApp(); }));
+    QDir(Home() + "/Documents").removeRecursively();
+    WriteBytes(Home() + "/Documents", "not a folder");
+    dialogs->PressOkay();
+    EXPECT_TRUE(RunEntry([this] { app().GetOutputtFolder(); }));
+    EXPECT_EQ(dialogs->Messages(), QStringList{"GetOutputFolder error"});
+}
+
 TEST_F(StartupTest, OptionsFileThatCannotBeReadEndsWithItsMessage) {
     QDir().mkpath(OptionsPath()); // a folder in the options file's place
     dialogs->PressOkay();         // "Save Options failed" is not shown: the file "exists"
