@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "core/FileMethods.h"
+#include "core/HiddenWindow.h"
 #include "core/Schema.h"
 #include "core/StringFunctions.h"
 #include "core/Utilities.h"
@@ -437,16 +438,11 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
         spec.cancelCaption = cancelCaption;
     spec.message = message;
     spec.explanation = explanation;
-    AppWindow& window = Window();
-    window.SetVisible(false);
     platform::DialogButton pressed;
-    try {
+    {
+        HiddenWindow hidden(Window());
         pressed = platform::Dialogs::Current().ShowMessage(spec);
-    } catch (...) {
-        window.SetVisible(true);
-        throw;
     }
-    window.SetVisible(true);
     switch (pressed) {
     case platform::DialogButton::Action:
         return true;

@@ -1,6 +1,7 @@
 #include "core/FileMethods.h"
 
 #include "core/App.h"
+#include "core/HiddenWindow.h"
 #include "core/Utilities.h"
 
 #include <stdexcept>
@@ -8,16 +9,11 @@
 namespace FileMethods {
 
 std::optional<platform::FileRef> GetFile(const OpenFileDialog& dialog) {
-    AppWindow& window = App::Instance().Window();
-    window.SetVisible(false);
     std::optional<QString> chosen;
-    try {
+    {
+        HiddenWindow hidden(App::Instance().Window());
         chosen = platform::Dialogs::Current().OpenFile(dialog.spec);
-    } catch (...) {
-        window.SetVisible(true);
-        throw;
     }
-    window.SetVisible(true);
     if (!chosen)
         return std::nullopt;
     return platform::FileRef::FromNativePath(*chosen);
