@@ -392,7 +392,7 @@ QueryAnswer App::Query(const QString& sql, const std::vector<QString>& params) {
 bool App::dbExecute(const QString& sql) {
     try {
         if (!db)
-            throw platform::DatabaseError(QStringLiteral("database is not open"), 21);
+            throw platform::DatabaseError::NotOpen();
         db->Execute(sql);
         return true;
     } catch (const platform::DatabaseError& e) {
@@ -429,7 +429,7 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
     platform::SetMouseCursor(platform::Cursor::FingerPointer);
     platform::MessageBoxSpec spec;
     spec.title = title;
-    spec.icon = 3;
+    spec.icon = platform::DialogIcon::Question;
     if (actionCaption.size() > 0)
         spec.actionCaption = actionCaption;
     if (alternateCaption.size() > 0)

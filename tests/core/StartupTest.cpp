@@ -29,7 +29,7 @@ TEST_F(StartupTest, FirstStartWritesDefaultsThenAsksForADatabase) {
     EXPECT_EQ(question.actionCaption, "Open");
     EXPECT_EQ(question.alternateCaption, "Quit");
     EXPECT_TRUE(question.cancelCaption.isEmpty());
-    EXPECT_EQ(question.icon, 3);
+    EXPECT_EQ(question.icon, platform::DialogIcon::Question);
     EXPECT_FALSE(dialogs->Shown()[0].mainWindowVisible);
     EXPECT_TRUE(Main::Instance().Visible());
 }
