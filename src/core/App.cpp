@@ -241,11 +241,7 @@ platform::FileRef App::AskUser(bool ask) {
         platform::Quit();
 
     FileMethods::OpenFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-        // The dialog then opens where the platform chooses.
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     dialog.spec.suggestedName = QString();
     dialog.spec.title = QStringLiteral("Open Vantrel Database");
     dialog.spec.filter = dbType ? dbType->FilterText() : QString();
@@ -284,29 +280,24 @@ void App::GetDBFileLocation() {
 bool App::OpenDatabase() {
     if (!dbFile.Exists())
         GetDBFileLocation();
-    try {
-        db = std::make_unique<platform::Connection>();
-        if (!db->Open(dbFile.NativePath()))
-            return false;
-        isConnected = true;
-        if (!CreateDatabaseTables())
-            return false;
-        platform::SetMouseCursor(platform::Cursor::Wait);
-        AppWindow& window = Window();
-        window.SetTitle(QStringLiteral("Vantrel DB Vuzazir (") + dbFile.NativePath() + QStringLiteral(")"));
-        window.SetVersionFooter(QStringLiteral("Vuzazir 2026r01"));
-        const QString eol = platform::EndOfLine();
-        window.AppendNotes(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
-        window.AppendNotes(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
-        window.AppendNotes(QStringLiteral("Select export option from top menu"));
-        StringFunctions::EndofExtract(-1);
-        platform::SetMouseCursor(platform::Cursor::FingerPointer);
-        return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::SetMouseCursor(platform::Cursor::FingerPointer);
-        FileMethods::myDatabaseException(QStringLiteral("OpenDatabase"), e.Message(), false);
-        platform::Quit();
-    }
+    // No database error comes out of here: Open answers false and CreateDatabaseTables shows its own.
+    db = std::make_unique<platform::Connection>();
+    if (!db->Open(dbFile.NativePath()))
+        return false;
+    isConnected = true;
+    if (!CreateDatabaseTables())
+        return false;
+    platform::SetMouseCursor(platform::Cursor::Wait);
+    AppWindow& window = Window();
+    window.SetTitle(QStringLiteral("Vantrel DB Vuzazir (") + dbFile.NativePath() + QStringLiteral(")"));
+    window.SetVersionFooter(QStringLiteral("Vuzazir 2026r01"));
+    const QString eol = platform::EndOfLine();
+    window.AppendNotes(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
+    window.AppendNotes(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
+    window.AppendNotes(QStringLiteral("Select export option from top menu"));
+    StringFunctions::EndofExtract(-1);
+    platform::SetMouseCursor(platform::Cursor::FingerPointer);
+    return true;
 }
 
 // ------------------------------------------------------------------ schema
@@ -455,10 +446,7 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
 
 QString App::ReadTextFile(const QString& title) {
     FileMethods::OpenFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     try {
         dialog.spec.suggestedName = QString();
         dialog.spec.title = title;
@@ -480,10 +468,7 @@ QString App::ReadTextFile(const QString& title) {
 bool App::WriteTextFile(const QString& suggestedName, const QString& title, const QString& filter,
                         const QString& text) {
     FileMethods::SaveFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     try {
         dialog.spec.suggestedName = suggestedName;
         dialog.spec.title = title;

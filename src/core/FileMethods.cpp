@@ -35,11 +35,6 @@ void myDatabaseException(const QString& where, const QString& errorText, bool ro
 void SetPermissions(const platform::FileRef& file) {
     if (file.IsNull())
         throw platform::IOError(QStringLiteral("No file to prepare: the folder is missing"));
-    try {
-        (void)file.Exists();
-    } catch (const std::exception&) {
-        Utilities::ShowMsg(App::Instance().Window(), QStringLiteral("Set file Permissions failed"));
-    }
 }
 
 } // namespace FileMethods
