@@ -1,6 +1,8 @@
 #include "core/App.h"
 
 #include "core/FileMethods.h"
+#include "core/HiddenWindow.h"
+#include "core/Schema.h"
 #include "core/StringFunctions.h"
 #include "core/Utilities.h"
 #include "platform/Dialogs.h"
@@ -15,130 +17,6 @@ namespace {
 App* theApp = nullptr;
 
 const QString kOptionsFileName = QStringLiteral("VantrelOptions.txt");
-
-struct TableDef {
-    const char* name;
-    const char* columns; // definitions after the key, joined by ","
-    bool key;
-};
-
-// The tables the exports read, in the order they are created.
-const TableDef kTables[] = {
-    {"MeAnd23W_ICW", "id1 varchar,id2 varchar,totalCM float,percent_shared float,GF_Sync varchar", true},
-    {"GM_Match",
-     "kita varchar,kitb varchar,largest float,x_largest float,x_shared float,shared float,gen "
-     "float,matchdate bigint",
-     true},
-    {"GM_Kit",
-     "kit_num varchar,name varchar,sex varchar,WTId integer,WTNameID varchar,email varchar,id_ged varchar,"
-     "mtHaplo varchar,YHaplo varchar,familyID integer,gedID integer,k2 integer,kittype integer,Source "
-     "varchar",
-     true},
-    {"GM_ICW", "kita varchar,kitb varchar,totalCM float", false},
-    {"GM_Segment",
-     "kita varchar,kitb varchar,chromosome integer,cm float,p1 integer,p2 integer,snps integer,created_date "
-     "varchar",
-     true},
-    {"MeAnd23W_FIANew",
-     "loginUsername varchar,Chromosome varchar,StartPoint varchar,EndPoint varchar,GeneticDistance varchar,"
-     "SNPs varchar,Full integer,ShareID1 varchar,ShareID varchar,created_date varchar,sync varchar",
-     true},
-    {"MH_ICW",
-     "id1 varchar,id2 varchar,totalCM float,percent_shared float,num_segments integer,triTotalCM float,"
-     "triSegments integer,GF_Sync varchar",
-     true},
-    {"MH_Ancestors",
-     "TreeId integer,matchid varchar,surname varchar,given varchar,birthdate varchar,deathdate varchar,"
-     "birthplace varchar,deathplace varchar,relid varchar,personId varchar,fatherId varchar,motherId varchar,"
-     "gender varchar,dnaLink varchar",
-     true},
-    {"VantrelTree",
-     "name varchar,treeid varchar,treeurl varchar,basePersonId varchar,CreateDate bigint,UpdateDate bigint,"
-     "matchID varchar,source varchar",
-     true},
-    {"VantrelIndividual",
-     "treeid integer,matchid varchar,surname varchar,given varchar,birthdate varchar,deathdate varchar,"
-     "birthplace varchar,deathplace varchar,sex varchar,relid varchar,personId varchar,fatherId varchar,"
-     "motherId varchar,spouseId varchar,source varchar,created_date varchar,birthdt1 bigint,birthdt2 bigint,"
-     "deathdt1 bigint,deathdt2 bigint",
-     true},
-    {"FTDNA_ICW2",
-     "eKitKit varchar,eKitMatch1 varchar,eKitMatch2 varchar,created_date varchar,GF_Sync varchar", true},
-    {"FTDNA_Chromo2",
-     "eKit1 varchar,eKit2 varchar,chromosome integer,cmfloat float,p1 integer,p2 integer,snpsI integer,"
-     "created_date varchar,GF_Sync varchar",
-     true},
-    {"FTDNA_Matches2",
-     "eKit1 varchar,eKit2 varchar,Name varchar,MatchPersonName varchar,Prefix varchar,FirstName varchar,"
-     "MiddleName varchar,LastName varchar,Suffix varchar,Email varchar,HasFamilyTree varchar,ThirdParty "
-     "varchar,"
-     "Note varchar,Female varchar,contactId varchar,AboutMe varchar,PaternalAncestorName varchar,"
-     "MaternalAncestorName varchar,strRbdate varchar,Relationship varchar,strRelationshipRange varchar,"
-     "strSuggestedRelationship varchar,strRelationshipName varchar,totalCM varchar,userSurnames varchar,"
-     "longestCentimorgans varchar,ydnaMarkers varchar,mtDNAMarkers varchar,yHaplo varchar,mtHaplo varchar,"
-     "isxMatch varchar,ffBack varchar,bucketType varchar,nRownum varchar,familyTreeUrl varchar,"
-     "created_date varchar,icw_date bigint,icw_tree bigint,totalCMf float,longestCentimorgansf float,"
-     "GF_Sync varchar",
-     true},
-    {"MH_Chromo",
-     "guid varchar,guid1 varchar,guid2 varchar,chromosome integer,cm float,start integer,end integer,"
-     "snps integer,startrs varchar,endrs varchar,GF_Sync varchar",
-     true},
-    {"MH_Match",
-     "kitId integer,guid varchar,name varchar,first_name varchar,last_name varchar,age varchar,"
-     "birth_place varchar,gender varchar,country varchar,creatorid varchar,contact varchar,manager varchar,"
-     "contact_manager varchar,status varchar,estimated_relationship varchar,totalCM float,percent_shared "
-     "float,"
-     "num_segments integer,largestCM float,has_tree integer,tree_size integer,tree_url varchar,"
-     "person_url varchar,smart_matches integer,shared_surnames varchar,surnames varchar,notes varchar,"
-     "CreatedDate varchar,icwRunDate varchar,icwcMlow float,triagRunDate varchar,treeRunDate varchar,"
-     "chromoRunDate varchar,gmUploadDate varchar,testid varchar,matchid varchar,GF_Sync varchar",
-     true},
-    {"Ancestry_ICW",
-     "matchid varchar,icwid varchar,created_date varchar,sharedCentimorgans float,confidence float,"
-     "meiosis integer,numSharedSegments integer",
-     true},
-    {"Ancestry_matchTrees",
-     "matchid varchar,surname varchar,given varchar,birthdate varchar,deathdate varchar,birthplace varchar,"
-     "deathplace varchar,relid varchar,personId varchar,fatherId varchar,motherId varchar,source varchar,"
-     "created_date varchar,loginUsername varchar,sync varchar,birthdt1 bigint,birthdt2 bigint,deathdt1 "
-     "bigint,"
-     "deathdt2 bigint,subjectGender varchar",
-     true},
-    {"Ancestry_matchGroups",
-     "testGuid varchar,matchGuid varchar,matchTestDisplayName varchar,matchTestAdminDisplayName varchar,"
-     "matchTreeNodeCount integer,groupName varchar,confidence float,sharedCentimorgans float,"
-     "fetchedSegmentInfo integer,totalSharedCentimorgans float,longestSegmentCentimorgans float,"
-     "sharedSegment integer,lastLoggedInDate varchar,starred varchar,viewed varchar,matchTreeIsPrivate "
-     "varchar,"
-     "hasHint varchar,note varchar,userPhoto varchar,matchTreeId varchar,treeId varchar,"
-     "matchMemberSinceYear varchar,created_date varchar,icwRunDate varchar,treeRunDate varchar,"
-     "matchRunDate varchar,loginUsername varchar,sync varchar,matchTestAdminUcdmId varchar,GF_Sync varchar,"
-     "paternal integer,maternal integer,subjectGender varchar,meiosisValue integer,parentCluster varchar",
-     true},
-    {"Ancestry_MatchProfile",
-     "matchGuid varchar,matchUcdmid varchar,matchName varchar,managedUcdmid varchar,managedName varchar,"
-     "displayGender varchar,photoUrl varchar,created_date varchar",
-     true},
-    {"MeAnd23W_Relatives",
-     "loginUsername varchar,psid varchar,Name varchar,Sex varchar,BirthYear varchar,Relationship varchar,"
-     "PredictedRelationship varchar,PredictedRange varchar,DNAShared varchar,SegmentsShared varchar,"
-     "MaternalHaplogroup varchar,PaternalHaplogroup varchar,Birthplace varchar,Residence varchar,"
-     "Ancestry varchar,FamilySurnames varchar,FamilyLocations varchar,Notes varchar,SharingStatus varchar,"
-     "IntroductionStatus varchar,can_resend varchar,resend_date varchar,added varchar,patsid varchar,"
-     "matside varchar,rel_user varchar,rel_alg varchar,img varchar,eiid varchar,ehid varchar,eid varchar,"
-     "first varchar,last varchar,visible varchar,url varchar,disc varchar,created_date varchar,"
-     "icw_date varchar,sync varchar",
-     true},
-};
-
-QString createTableStatement(const TableDef& t) {
-    QString defs = QString::fromLatin1(t.columns);
-    if (t.key)
-        defs.prepend(QStringLiteral("Id integer primary key autoincrement not null,"));
-    return QStringLiteral("CREATE TABLE if not exists ") + QString::fromLatin1(t.name) +
-           QStringLiteral(" (") + defs + QStringLiteral(" );");
-}
 
 } // namespace
 
@@ -247,7 +125,7 @@ void App::InitializeApp() {
 
 // ------------------------------------------------------------------ settings and folders
 
-platform::FileRef App::GetDefaultFolder() {
+platform::FileRef App::programFolder(const QString& failureMessage) {
     try {
         const QString documents = platform::DocumentsFolderPath();
         if (documents.isEmpty())
@@ -258,29 +136,20 @@ platform::FileRef App::GetDefaultFolder() {
             folder.CreateAsFolder();
         return folder;
     } catch (const std::exception&) {
-        Utilities::ShowMsg(Window(), QStringLiteral("GetDefaultFolder error"));
+        Utilities::ShowMsg(Window(), failureMessage);
         platform::Quit();
     }
 }
 
+platform::FileRef App::GetDefaultFolder() {
+    return programFolder(QStringLiteral("GetDefaultFolder error"));
+}
+
 platform::FileRef App::GetOutputtFolder() {
-    try {
-        platform::FileRef stored =
-            platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
-        if (stored.Exists())
-            return stored;
-        const QString documents = platform::DocumentsFolderPath();
-        if (documents.isEmpty())
-            throw platform::IOError(QStringLiteral("No documents folder"));
-        platform::FileRef folder =
-            platform::FileRef::FromNativePath(documents).Child(QStringLiteral("Corvane"));
-        if (!folder.Exists())
-            folder.CreateAsFolder();
-        return folder;
-    } catch (const std::exception&) {
-        Utilities::ShowMsg(Window(), QStringLiteral("GetOutputFolder error"));
-        platform::Quit();
-    }
+    platform::FileRef stored = platform::FileRef::FromNativePath(Options ? Options->OutputFolder : QString());
+    if (stored.Exists())
+        return stored;
+    return programFolder(QStringLiteral("GetOutputFolder error"));
 }
 
 platform::FileRef App::optionsFile() {
@@ -372,11 +241,7 @@ platform::FileRef App::AskUser(bool ask) {
         platform::Quit();
 
     FileMethods::OpenFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-        // The dialog then opens where the platform chooses.
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     dialog.spec.suggestedName = QString();
     dialog.spec.title = QStringLiteral("Open Vantrel Database");
     dialog.spec.filter = dbType ? dbType->FilterText() : QString();
@@ -415,29 +280,24 @@ void App::GetDBFileLocation() {
 bool App::OpenDatabase() {
     if (!dbFile.Exists())
         GetDBFileLocation();
-    try {
-        db = std::make_unique<platform::Connection>();
-        if (!db->Open(dbFile.NativePath()))
-            return false;
-        isConnected = true;
-        if (!CreateDatabaseTables())
-            return false;
-        platform::SetMouseCursor(platform::Cursor::Wait);
-        AppWindow& window = Window();
-        window.SetTitle(QStringLiteral("Vantrel DB Vuzazir (") + dbFile.NativePath() + QStringLiteral(")"));
-        window.SetVersionFooter(QStringLiteral("Vuzazir 2026r01"));
-        const QString eol = platform::EndOfLine();
-        window.AppendNotes(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
-        window.AppendNotes(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
-        window.AppendNotes(QStringLiteral("Select export option from top menu"));
-        StringFunctions::EndofExtract(-1);
-        platform::SetMouseCursor(platform::Cursor::FingerPointer);
-        return true;
-    } catch (const platform::DatabaseError& e) {
-        platform::SetMouseCursor(platform::Cursor::FingerPointer);
-        FileMethods::myDatabaseException(QStringLiteral("OpenDatabase"), e.Message(), false);
-        platform::Quit();
-    }
+    // No database error comes out of here: Open answers false and CreateDatabaseTables shows its own.
+    db = std::make_unique<platform::Connection>();
+    if (!db->Open(dbFile.NativePath()))
+        return false;
+    isConnected = true;
+    if (!CreateDatabaseTables())
+        return false;
+    platform::SetMouseCursor(platform::Cursor::Wait);
+    AppWindow& window = Window();
+    window.SetTitle(QStringLiteral("Vantrel DB Vuzazir (") + dbFile.NativePath() + QStringLiteral(")"));
+    window.SetVersionFooter(QStringLiteral("Vuzazir 2026r01"));
+    const QString eol = platform::EndOfLine();
+    window.AppendNotes(QStringLiteral("Database: ") + dbFile.NativePath() + eol);
+    window.AppendNotes(QStringLiteral("Output to: ") + GetOutputtFolder().NativePath() + eol);
+    window.AppendNotes(QStringLiteral("Select export option from top menu"));
+    StringFunctions::EndofExtract(-1);
+    platform::SetMouseCursor(platform::Cursor::FingerPointer);
+    return true;
 }
 
 // ------------------------------------------------------------------ schema
@@ -447,39 +307,17 @@ bool App::CreateDatabaseTables() {
         db->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
         db->Execute(QStringLiteral("PRAGMA page_size = 4096"));
         db->Execute(QStringLiteral("PRAGMA cache_size = 20000"));
-        for (const TableDef& table : kTables) {
-            db->Execute(createTableStatement(table));
-            const QString name = QString::fromLatin1(table.name);
-            if (name == QLatin1String("GM_ICW")) {
-                if (AddColumn(QStringLiteral("totalCM"), QStringLiteral("GM_ICW"), QStringLiteral("Integer")))
+        for (const Schema::Table& table : Schema::kTables) {
+            db->Execute(Schema::CreateTableStatement(table));
+            for (const Schema::AddedColumn& added : Schema::kAddedColumns)
+                if (qstrcmp(added.table, table.name) == 0 &&
+                    AddColumn(QString::fromLatin1(added.column), QString::fromLatin1(added.table),
+                              QString::fromLatin1(added.type)))
                     return false;
-            } else if (name == QLatin1String("MH_Ancestors")) {
-                if (CreateIndex(QStringLiteral("IDX_MH_Ancestors_PersonId"),
-                                QStringLiteral("MH_Ancestors (personId)")))
+            for (const Schema::Index& index : Schema::kIndexes)
+                if (qstrcmp(index.table, table.name) == 0 &&
+                    CreateIndex(QString::fromLatin1(index.name), Schema::IndexTarget(index)))
                     return false;
-            } else if (name == QLatin1String("VantrelIndividual")) {
-                if (CreateIndex(QStringLiteral("IDX_VantrelIndividual_PersonId"),
-                                QStringLiteral("VantrelIndividual (personId)")))
-                    return false;
-            } else if (name == QLatin1String("Ancestry_ICW")) {
-                if (AddColumn(QStringLiteral("sharedCentimorgans"), QStringLiteral("Ancestry_ICW"),
-                              QStringLiteral("float")))
-                    return false;
-                if (AddColumn(QStringLiteral("numSharedSegments"), QStringLiteral("Ancestry_ICW"),
-                              QStringLiteral("integer")))
-                    return false;
-            } else if (name == QLatin1String("Ancestry_matchGroups")) {
-                if (AddColumn(QStringLiteral("longestSegmentCentimorgans"),
-                              QStringLiteral("Ancestry_matchGroups"), QStringLiteral("float")))
-                    return false;
-                if (AddColumn(QStringLiteral("subjectGender"), QStringLiteral("Ancestry_matchGroups"),
-                              QStringLiteral("varchar")))
-                    return false;
-            } else if (name == QLatin1String("Ancestry_MatchProfile")) {
-                if (CreateIndex(QStringLiteral("IDX_Ancestry_MatchProfile_matchGuid"),
-                                QStringLiteral("Ancestry_MatchProfile (matchGuid)")))
-                    return false;
-            }
         }
         return true;
     } catch (const platform::DatabaseError& e) {
@@ -545,7 +383,7 @@ QueryAnswer App::Query(const QString& sql, const std::vector<QString>& params) {
 bool App::dbExecute(const QString& sql) {
     try {
         if (!db)
-            throw platform::DatabaseError(QStringLiteral("database is not open"), 21);
+            throw platform::DatabaseError::NotOpen();
         db->Execute(sql);
         return true;
     } catch (const platform::DatabaseError& e) {
@@ -582,7 +420,7 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
     platform::SetMouseCursor(platform::Cursor::FingerPointer);
     platform::MessageBoxSpec spec;
     spec.title = title;
-    spec.icon = 3;
+    spec.icon = platform::DialogIcon::Question;
     if (actionCaption.size() > 0)
         spec.actionCaption = actionCaption;
     if (alternateCaption.size() > 0)
@@ -591,16 +429,11 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
         spec.cancelCaption = cancelCaption;
     spec.message = message;
     spec.explanation = explanation;
-    AppWindow& window = Window();
-    window.SetVisible(false);
     platform::DialogButton pressed;
-    try {
+    {
+        HiddenWindow hidden(Window());
         pressed = platform::Dialogs::Current().ShowMessage(spec);
-    } catch (...) {
-        window.SetVisible(true);
-        throw;
     }
-    window.SetVisible(true);
     switch (pressed) {
     case platform::DialogButton::Action:
         return true;
@@ -613,10 +446,7 @@ bool App::YesNoQuit(const QString& title, const QString& message, const QString&
 
 QString App::ReadTextFile(const QString& title) {
     FileMethods::OpenFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     try {
         dialog.spec.suggestedName = QString();
         dialog.spec.title = title;
@@ -638,10 +468,7 @@ QString App::ReadTextFile(const QString& title) {
 bool App::WriteTextFile(const QString& suggestedName, const QString& title, const QString& filter,
                         const QString& text) {
     FileMethods::SaveFileDialog dialog;
-    try {
-        dialog.spec.initialFolder = folderOfDatabase().NativePath();
-    } catch (const std::exception&) {
-    }
+    dialog.spec.initialFolder = folderOfDatabase().NativePath();
     try {
         dialog.spec.suggestedName = suggestedName;
         dialog.spec.title = title;

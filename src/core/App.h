@@ -106,6 +106,9 @@ public:
 
 private:
     std::function<AppWindow&()> window_;
+    // The documents folder's "Corvane", made when it is missing; failing that, shows
+    // `failureMessage` and quits.
+    platform::FileRef programFolder(const QString& failureMessage);
     platform::FileRef optionsFile();
     platform::FileRef folderOfDatabase() const;
 };

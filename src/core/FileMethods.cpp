@@ -1,6 +1,7 @@
 #include "core/FileMethods.h"
 
 #include "core/App.h"
+#include "core/HiddenWindow.h"
 #include "core/Utilities.h"
 
 #include <stdexcept>
@@ -8,16 +9,11 @@
 namespace FileMethods {
 
 std::optional<platform::FileRef> GetFile(const OpenFileDialog& dialog) {
-    AppWindow& window = App::Instance().Window();
-    window.SetVisible(false);
     std::optional<QString> chosen;
-    try {
+    {
+        HiddenWindow hidden(App::Instance().Window());
         chosen = platform::Dialogs::Current().OpenFile(dialog.spec);
-    } catch (...) {
-        window.SetVisible(true);
-        throw;
     }
-    window.SetVisible(true);
     if (!chosen)
         return std::nullopt;
     return platform::FileRef::FromNativePath(*chosen);
@@ -39,11 +35,6 @@ void myDatabaseException(const QString& where, const QString& errorText, bool ro
 void SetPermissions(const platform::FileRef& file) {
     if (file.IsNull())
         throw platform::IOError(QStringLiteral("No file to prepare: the folder is missing"));
-    try {
-        (void)file.Exists();
-    } catch (const std::exception&) {
-        Utilities::ShowMsg(App::Instance().Window(), QStringLiteral("Set file Permissions failed"));
-    }
 }
 
 } // namespace FileMethods

@@ -1,6 +1,7 @@
 #include "core/Utilities.h"
 
 #include "core/App.h"
+#include "core/HiddenWindow.h"
 #include "core/TextRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Runtime.h"
@@ -15,11 +16,8 @@ void ShowMsg(AppWindow& window, const QString& message, const QString& explanati
     if (!explanation.isEmpty())
         spec.explanation = explanation;
     const bool hide = App::Exists() && App::Instance().Options && App::Instance().Options->HideWindow;
-    if (hide)
-        window.SetVisible(false);
+    HiddenWindow hidden(window, hide);
     platform::Dialogs::Current().ShowMessage(spec);
-    if (hide)
-        window.SetVisible(true);
 }
 
 QString DoubleQuote(const QString& text) {

@@ -52,6 +52,10 @@ template <typename Unit> bool spellsTrue(const Unit* text) {
     return true;
 }
 
+QString notOpenText() {
+    return QStringLiteral("database is not open");
+}
+
 bool textIsTrue(const unsigned char* text, int bytes) {
     // Trimmed of what QChar::isSpace calls a blank, "true" in any ASCII case; a nonzero numeric
     // reading as CAST(x AS REAL) gives it is the caller's.
@@ -75,6 +79,10 @@ bool textIsTrue(const unsigned char* text, int bytes) {
 }
 
 } // namespace
+
+DatabaseError DatabaseError::NotOpen() {
+    return DatabaseError(notOpenText(), SQLITE_MISUSE);
+}
 
 // ---------------------------------------------------------------- RowSet
 
@@ -276,7 +284,7 @@ void Connection::Close() {
 }
 
 QString Connection::LastErrorMessage() const {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database is not open");
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : notOpenText();
 }
 
 void Connection::fail(int code) const {
@@ -285,7 +293,7 @@ void Connection::fail(int code) const {
 
 sqlite3_stmt* Connection::prepare(const QString& sql, bool persistent) {
     if (!db_)
-        throw DatabaseError(QStringLiteral("database is not open"), SQLITE_MISUSE);
+        throw DatabaseError::NotOpen();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()),

@@ -19,6 +19,8 @@ class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString& message, int code)
         : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+    // What a call gets where no connection is open (SQLITE_MISUSE).
+    static DatabaseError NotOpen();
     QString Message() const { return message_; }
     int Code() const { return code_; }
 

@@ -24,19 +24,19 @@ public:
         if (!spec.explanation.isEmpty())
             box.setInformativeText(spec.explanation);
         switch (spec.icon) {
-        case 0:
+        case DialogIcon::Note:
             box.setIcon(QMessageBox::Information);
             break;
-        case 1:
+        case DialogIcon::Caution:
             box.setIcon(QMessageBox::Warning);
             break;
-        case 2:
+        case DialogIcon::Stop:
             box.setIcon(QMessageBox::Critical);
             break;
-        case 3:
+        case DialogIcon::Question:
             box.setIcon(QMessageBox::Question);
             break;
-        default:
+        case DialogIcon::None:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }

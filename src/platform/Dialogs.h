@@ -9,11 +9,13 @@
 
 namespace platform {
 
+enum class DialogIcon { None, Note, Caution, Stop, Question };
+
 struct MessageBoxSpec {
     QString title; // empty: the platform's default
     QString message;
     QString explanation; // smaller text below the message; empty for none
-    int icon = -1;       // -1 none, 0 note, 1 caution, 2 stop, 3 question
+    DialogIcon icon = DialogIcon::None;
     // A button is shown only when its caption is set.
     QString actionCaption;
     QString alternateCaption;

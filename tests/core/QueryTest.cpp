@@ -54,6 +54,17 @@ TEST_F(QueryTest, FailuresAreReportedOnceWithTheOperationsName) {
     EXPECT_FALSE(platform::QuitWasCalled());
 }
 
+TEST_F(QueryTest, ExecuteWithoutAnOpenDatabaseReportsIt) {
+    app().db->Close(); // the connection is there, its database is not
+    dialogs->PressOkay();
+    EXPECT_FALSE(app().dbExecute("PRAGMA optimize"));
+    app().db.reset();
+    dialogs->PressOkay();
+    EXPECT_FALSE(app().dbExecute("PRAGMA optimize"));
+    EXPECT_EQ(dialogs->Messages(), (QStringList{"dbExecute Database Error: database is not open",
+                                                "dbExecute Database Error: database is not open"}));
+}
+
 TEST_F(QueryTest, TildeInAnErrorTextBecomesALineBreak) {
     dialogs->PressOkay();
     EXPECT_FALSE(app().GetData("Select * from \"a~b\""));

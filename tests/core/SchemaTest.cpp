@@ -5,8 +5,11 @@
 
 #include "platform/Database.h"
 #include "ui/Main.h"
+#include "ui/StatementTrace.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -51,6 +54,26 @@ QString declaredType(platform::Connection& db, const QString& table, const QStri
     return m.hasMatch() ? m.captured(1) : QString("<none>");
 }
 
+// Three tables made before the columns added to them existed.
+void makeTablesWithoutAddedColumns(FixtureDb& db) {
+    db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
+    db.Exec("CREATE TABLE Ancestry_ICW (Id integer primary key, matchid varchar, icwid varchar)");
+    db.Exec(
+        "CREATE TABLE Ancestry_matchGroups (Id integer primary key, testGuid varchar, matchGuid varchar)");
+}
+
+// Every statement an opening ran, in order, on a database made by makeTablesWithoutAddedColumns,
+// as recorded from a build known to be right.
+QStringList recordedOpening() {
+    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath("SchemaStatements.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {"<missing " + file.fileName() + ">"};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 } // namespace
 
 class SchemaTest : public AppTest {
@@ -90,10 +113,7 @@ TEST_F(SchemaTest, EmptyDatabaseGetsEveryTableAndIndex) {
 TEST_F(SchemaTest, PartialDatabaseGetsOnlyWhatIsMissing) {
     {
         FixtureDb db(dbPath());
-        db.Exec("CREATE TABLE GM_ICW (kita varchar, kitb varchar)");
-        db.Exec("CREATE TABLE Ancestry_ICW (Id integer primary key, matchid varchar, icwid varchar)");
-        db.Exec("CREATE TABLE Ancestry_matchGroups (Id integer primary key, testGuid varchar, matchGuid "
-                "varchar)");
+        makeTablesWithoutAddedColumns(db);
         db.Insert("GM_ICW", {"kita", "kitb"}, {{"A1", "B1"}});
     }
     StartWithDatabase(dbPath());
@@ -155,3 +175,76 @@ TEST_F(SchemaTest, ReadOnlyDatabaseWithEverythingInPlaceStillOpens) {
     EXPECT_TRUE(app().OpenDatabase());
     EXPECT_TRUE(dialogs->Shown().empty());
 }
+
+TEST_F(SchemaTest, OpeningRunsTheRecordedStatementsInOrder) {
+    {
+        FixtureDb db(dbPath());
+        makeTablesWithoutAddedColumns(db);
+    }
+    StatementTrace trace;
+    StartWithDatabase(dbPath());
+    EXPECT_EQ(trace.Statements(), recordedOpening());
+}
+
+struct SchemaFailure {
+    const char* what;
+    const char* setup;         // run on the database after makeTablesWithoutAddedColumns
+    const char* refusedPragma; // or null
+    const char* failing;       // the start of the recorded statement that fails
+    const char* message;
+};
+
+void PrintTo(const SchemaFailure& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SchemaFailureTest : public SchemaTest, public ::testing::WithParamInterface<SchemaFailure> {};
+
+TEST_P(SchemaFailureTest, ShowsTheErrorAndRunsNothingAfterIt) {
+    const SchemaFailure& c = GetParam();
+    {
+        FixtureDb db(dbPath());
+        makeTablesWithoutAddedColumns(db);
+        if (*c.setup)
+            db.Exec(c.setup);
+    }
+    WriteOptions({"Vantrel.db", QDir::toNativeSeparators(dbPath()), ""});
+    ASSERT_FALSE(RunEntry([this] {
+        app().InitializeApp();
+        app().LoadOptions();
+        app().GetDBFileLocation();
+    }));
+    StatementTrace trace;
+    if (c.refusedPragma)
+        trace.RefusePragma(c.refusedPragma);
+    dialogs->PressOkay();
+
+    EXPECT_FALSE(app().OpenDatabase());
+
+    EXPECT_EQ(dialogs->Messages(), QStringList{c.message});
+    const QStringList recorded = recordedOpening();
+    qsizetype failing = 0;
+    while (failing < recorded.size() && !recorded[failing].startsWith(c.failing))
+        ++failing;
+    ASSERT_LT(failing, recorded.size()) << c.failing;
+    // A statement that fails to compile is never traced, so what ran is what came before it.
+    EXPECT_EQ(trace.Statements(), recorded.mid(0, failing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, SchemaFailureTest,
+    ::testing::Values(
+        SchemaFailure{"Pragma", "", "page_size", "PRAGMA page_size", "not authorized"},
+        SchemaFailure{"CreateTable", "CREATE TABLE other (x integer); CREATE INDEX GM_Kit ON other (x)",
+                      nullptr, "CREATE TABLE if not exists GM_Kit ",
+                      "there is already an index named GM_Kit"},
+        // The second column of the table is not tried once the first failed.
+        SchemaFailure{
+            "AddColumn",
+            "DROP TABLE Ancestry_matchGroups; CREATE VIEW Ancestry_matchGroups AS SELECT 1 AS testGuid",
+            nullptr, "Alter Table Ancestry_matchGroups Add Column longestSegmentCentimorgans",
+            "Cannot add a column to a view"},
+        SchemaFailure{"CreateIndex", "CREATE VIEW VantrelIndividual AS SELECT 1 AS personId", nullptr,
+                      "create index if not exists IDX_VantrelIndividual_PersonId",
+                      "views may not be indexed"}),
+    [](const auto& info) { return std::string(info.param.what); });

@@ -29,7 +29,7 @@ TEST_F(StartupTest, FirstStartWritesDefaultsThenAsksForADatabase) {
     EXPECT_EQ(question.actionCaption, "Open");
     EXPECT_EQ(question.alternateCaption, "Quit");
     EXPECT_TRUE(question.cancelCaption.isEmpty());
-    EXPECT_EQ(question.icon, 3);
+    EXPECT_EQ(question.icon, platform::DialogIcon::Question);
     EXPECT_FALSE(dialogs->Shown()[0].mainWindowVisible);
     EXPECT_TRUE(Main::Instance().Visible());
 }
@@ -238,6 +238,15 @@ TEST_F(StartupTest, UnwritableDocumentsFolderEndsWithItsMessage) {
     dialogs->PressOkay();
     EXPECT_TRUE(RunEntry([this] { app().Event_Open(); }));
     EXPECT_EQ(dialogs->Messages(), QStringList{"GetDefaultFolder error"});
+}
+
+TEST_F(StartupTest, OutputFolderThatFallsBackOnAnUnwritableDocumentsFolderEndsWithItsMessage) {
+    EXPECT_FALSE(RunEntry([this] { app().InitializeApp(); }));
+    QDir(Home() + "/Documents").removeRecursively();
+    WriteBytes(Home() + "/Documents", "not a folder");
+    dialogs->PressOkay();
+    EXPECT_TRUE(RunEntry([this] { app().GetOutputtFolder(); }));
+    EXPECT_EQ(dialogs->Messages(), QStringList{"GetOutputFolder error"});
 }
 
 TEST_F(StartupTest, OptionsFileThatCannotBeReadEndsWithItsMessage) {

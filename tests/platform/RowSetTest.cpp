@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -136,6 +138,21 @@ TEST_F(RowSetTest, OpenFailsQuietlyQueriesRaiseDatabaseErrors) {
     // Double-quoted values that name no column are read as text.
     auto rows = db.Query("select \"just text\"");
     EXPECT_EQ(rows->Text(0), "just text");
+}
+
+TEST_F(RowSetTest, ConnectionThatIsNotOpenRaisesMisuse) {
+    platform::Connection db;
+    const std::function<void()> calls[] = {[&db] { db.Execute("select 1"); }, [&db] { db.Query("select 1"); },
+                                           [&db] { db.Prepare("select 1"); }};
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::DatabaseError& e) {
+            EXPECT_EQ(e.Message(), "database is not open");
+            EXPECT_EQ(e.Code(), SQLITE_MISUSE);
+        }
+    }
 }
 
 TEST_F(RowSetTest, PreparedStatementIsReusedWithNewValues) {
