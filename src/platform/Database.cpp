@@ -86,8 +86,9 @@ DatabaseError DatabaseError::NotOpen() {
 
 // ---------------------------------------------------------------- RowSet
 
-RowSet::RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner) : db_(db), stmt_(stmt), owner_(owner) {
-    buildNames();
+RowSet::RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner)
+    : db_(db), stmt_(stmt), owner_(owner), columnCount_(sqlite3_column_count(stmt)) {
+    types_.assign(static_cast<size_t>(columnCount_), -1);
     try {
         step();
     } catch (...) {
@@ -101,12 +102,15 @@ RowSet::~RowSet() {
     Close();
 }
 
-void RowSet::buildNames() {
-    const int n = sqlite3_column_count(stmt_);
-    names_.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
+void RowSet::buildNames() const {
+    // Only when a column is first looked up by name: a lookup of the tree walk reads its columns
+    // by position, and making its names for every ancestor would cost more than the lookup.
+    if (namesBuilt_ || !stmt_)
+        return;
+    names_.reserve(static_cast<size_t>(columnCount_));
+    for (int i = 0; i < columnCount_; ++i)
         names_.push_back(lowerAscii(sqlite3_column_name(stmt_, i)));
-    types_.assign(static_cast<size_t>(n), -1);
+    namesBuilt_ = true;
 }
 
 int RowSet::typeAt(int index) const {
@@ -146,10 +150,11 @@ void RowSet::Close() {
 }
 
 int RowSet::ColumnCount() const {
-    return static_cast<int>(names_.size());
+    return columnCount_;
 }
 
 int RowSet::ColumnIndex(const QString& name) const {
+    buildNames();
     const QByteArray wanted = lowerAscii(name.toUtf8().constData());
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == wanted)

@@ -74,7 +74,7 @@ private:
     friend class Statement;
     // Owns the statement when `owner` is null; otherwise resets the borrowed one on close.
     RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner);
-    void buildNames();
+    void buildNames() const;
     void step();
     // The text reading of a column on the current row, valid until the next step; null for NULL.
     QByteArrayView textAt(int index) const;
@@ -86,7 +86,9 @@ private:
     Statement* owner_;
     bool done_ = false;
     bool closed_ = false;
-    std::vector<QByteArray> names_; // lower-cased column names
+    int columnCount_;
+    mutable bool namesBuilt_ = false;
+    mutable std::vector<QByteArray> names_; // lower-cased column names
     mutable std::vector<signed char> types_;
 };
 
