@@ -419,7 +419,7 @@ QString nothingFound(const char* file, const char* message) {
 
 std::vector<ExportFault> ExportFaults() {
     const QString malformed = QStringLiteral("database disk image is malformed");
-    return {
+    std::vector<ExportFault> faults = {
         // The one page of a small table is noise: its query fails at once.
         {"TablePageCorrupted",
          {},
@@ -474,44 +474,6 @@ std::vector<ExportFault> ExportFaults() {
              QRegularExpression::escape(
                  "May take a while to process as the ahnentafels need to be constructed" + eol() +
                  "No FTDNA Trees found" + eol() + "----------" + eol())},
-        // A damaged index or table of the tree persons: the first lookup that fails ends the run, so
-        // that a cut-down file never replaces a good one.
-        {"PedigreeIndexDamaged",
-         {},
-         kManyTrees,
-         [](const QString& path) { damageMiddleLeaf(path, "IDX_VantrelIndividual_PersonId"); },
-         {},
-         "FTDNATrees",
-         {unexpected(malformed)},
-         true,
-         writing("FTDNA_Trees.csv") + pedigreeNotice() + "\\.*"},
-        {"PedigreeTablePagesDamaged",
-         {},
-         kManyTrees,
-         [](const QString& path) { damageMiddleLeaf(path, "VantrelIndividual"); },
-         {},
-         "FTDNATrees",
-         {unexpected(malformed)},
-         true,
-         writing("FTDNA_Trees.csv") + pedigreeNotice() + "\\.*"},
-        {"MyHeritageIndexDamaged",
-         {},
-         kManyTrees,
-         [](const QString& path) { damageMiddleLeaf(path, "IDX_MH_Ancestors_PersonId"); },
-         {},
-         "MyHeritageTrees",
-         {unexpected(malformed)},
-         true,
-         writing("MyHeritage_Trees.csv") + pedigreeNotice() + "\\.*"},
-        {"MyHeritageTablePagesDamaged",
-         {},
-         kManyTrees,
-         [](const QString& path) { damageMiddleLeaf(path, "MH_Ancestors"); },
-         {},
-         "MyHeritageTrees",
-         {unexpected(malformed)},
-         true,
-         writing("MyHeritage_Trees.csv") + pedigreeNotice() + "\\.*"},
         // Tables of an older product that lack a column an export reads.
         {"RelativesColumnMissing",
          {"CREATE TABLE MH_Match (Id integer primary key, testid varchar, matchid varchar, name varchar,"
@@ -558,6 +520,32 @@ std::vector<ExportFault> ExportFaults() {
          true,
          writing("Other_Trees.csv")},
     };
+    // A damaged index or table of the tree persons: the first lookup that fails ends the run, so
+    // that a cut-down file never replaces a good one.
+    const struct {
+        const char* name;
+        const char* damaged; // the table or index whose middle leaf page is noise
+        const char* item;
+        const char* file;
+    } damagedTrees[] = {
+        {"PedigreeIndexDamaged", "IDX_VantrelIndividual_PersonId", "FTDNATrees", "FTDNA_Trees.csv"},
+        {"PedigreeTablePagesDamaged", "VantrelIndividual", "FTDNATrees", "FTDNA_Trees.csv"},
+        {"MyHeritageIndexDamaged", "IDX_MH_Ancestors_PersonId", "MyHeritageTrees", "MyHeritage_Trees.csv"},
+        {"MyHeritageTablePagesDamaged", "MH_Ancestors", "MyHeritageTrees", "MyHeritage_Trees.csv"},
+    };
+    for (const auto& d : damagedTrees) {
+        const QString damaged = QString::fromLatin1(d.damaged);
+        faults.push_back({d.name,
+                          {},
+                          kManyTrees,
+                          [damaged](const QString& path) { damageMiddleLeaf(path, damaged); },
+                          {},
+                          d.item,
+                          {unexpected(malformed)},
+                          true,
+                          writing(d.file) + pedigreeNotice() + "\\.*"});
+    }
+    return faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(BadDatabases, ExportFaultTest, ::testing::ValuesIn(ExportFaults()),
