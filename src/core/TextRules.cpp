@@ -19,6 +19,17 @@ QString Trim(const QString& text) {
     return text.mid(start, end - start);
 }
 
+bool IsBlank(QByteArrayView utf8) {
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) // a blank beyond ASCII, such as a no-break space, needs decoding
+            return Trim(QString::fromUtf8(utf8)).isEmpty();
+        if (byte != ' ' && (byte < '\t' || byte > '\r'))
+            return false;
+    }
+    return true;
+}
+
 QString Upper(const QString& text) {
     return text.toUpper();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Text and number rules shared by every record and cleaning step, so that all files agree.
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +10,8 @@ namespace TextRules {
 
 // Trim characters for which QChar::isSpace holds.
 QString Trim(const QString& text);
+// Whether UTF-8 text holds nothing but what Trim removes; bytes that are not UTF-8 are no blank.
+bool IsBlank(QByteArrayView utf8);
 // Unicode upper case, independent of the user's locale.
 QString Upper(const QString& text);
 // Upper-cases the first letter of each word and lower-cases the rest; a word starts at a letter

@@ -223,6 +223,52 @@ TEST_F(TreesTest, WithoutAnOpenDatabaseTheEarlierFilesStay) {
     EXPECT_EQ(QDir(Out()).entryList(QDir::Files), QStringList({"FTDNA_Trees.csv", "MyHeritage_Trees.csv"}));
 }
 
+// An id whose bytes are not valid UTF-8 finds the person stored with those bytes, not one whose id
+// is the text it reads as once decoded ("\xFF" reads as U+FFFD); a blank beyond ASCII still
+// records no parent.
+TEST_F(TreesTest, IdsAreLookedUpAsTheirStoredBytes) {
+    const struct {
+        const char* item;
+        const char* file;
+        const char* table;
+    } cases[] = {
+        {"FTDNATrees", "FTDNA_Trees.csv", "VantrelIndividual"},
+        {"MyHeritageTrees", "MyHeritage_Trees.csv", "MH_Ancestors"},
+    };
+    for (const auto& c : cases)
+        db().Exec(QString("INSERT INTO %1 (Id, matchid, personId, given, surname, fatherId, motherId) VALUES "
+                          "(1, 'other', 'F' || char(65533), 'Wrong', 'Father', 'G' || char(65533), ''), "
+                          "(2, 'other', 'M' || char(65533), 'Wrong', 'Mother', '', ''), "
+                          "(3, 'other', 'G' || char(65533), 'Wrong', 'Grandpa', '', ''), "
+                          "(4, 'M2', 'P' || char(65533), 'Wrong', 'Root', 'F' || char(65533), ''), "
+                          "(5, 'M1', CAST(x'50ff' AS TEXT), 'True', 'Root', CAST(x'46ff' AS TEXT), "
+                          "CAST(x'4dff' AS TEXT)), "
+                          "(6, 'M1', CAST(x'46ff' AS TEXT), 'True', 'Father', CAST(x'47ff' AS TEXT), ''), "
+                          "(7, 'M1', CAST(x'4dff' AS TEXT), 'True', 'Mother', char(160), ''), "
+                          "(8, 'M1', CAST(x'47ff' AS TEXT), 'True', 'Grandpa', '', ''), "
+                          "(9, 'other', char(160), 'Blank', 'Id', '', '')")
+                      .arg(c.table));
+    FtdnaMatches({"M1", "M2"});
+    db().Exec("INSERT INTO MH_Match (name, person_url, matchID) VALUES "
+              "('A', 'https://www.myheritage.com/pedigree-tree-' || CAST(x'50ff' AS TEXT), 'M1'), "
+              "('B', 'https://www.myheritage.com/pedigree-tree-P' || char(65533), 'M2')");
+    Start();
+
+    const QStringList expected{kHeading,
+                               Line("M1", 1, "True", "Root"),
+                               Line("M1", 2, "True", "Father"),
+                               Line("M1", 3, "True", "Mother"),
+                               Line("M1", 4, "True", "Grandpa"),
+                               Line("M2", 1, "Wrong", "Root"),
+                               Line("M2", 2, "Wrong", "Father"),
+                               Line("M2", 4, "Wrong", "Grandpa")};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.item), PedigreeNotes(c.file, "", 2)) << c.item;
+        EXPECT_EQ(ReadBytes(OutFile(c.file)), FileOf(expected)) << c.item;
+    }
+    EXPECT_TRUE(dialogs->Shown().empty());
+}
+
 TEST_F(TreesTest, AFailedRunLeavesTheEarlierFileWhole) {
     db().Exec("DROP TABLE VantrelIndividual");
     db().Exec("CREATE TABLE VantrelIndividual (Id integer primary key, matchid varchar, personId varchar, "
@@ -283,23 +329,59 @@ TEST_F(TreesTest, OtherWritesEveryStoredRowInQueryOrder) {
 
 namespace {
 
+struct RootPerson {
+    int id;
+    QString matchId;           // an SQL literal
+    QString given = QString(); // empty: "G" and the id
+};
+
 struct RootCase {
     std::string name;
     QString individualMatchId; // declaration of VantrelIndividual.matchid
     QString treeMatchId;       // declaration of VantrelTree.matchID
     QString extraColumns;      // user columns that take the names of the row id
+    // Empty for the common persons and keys.
+    std::vector<RootPerson> persons = {};
+    QString keys = QString(); // SQL values of (matchID, source)
+    QString afterSql = QString();
 };
 
 void PrintTo(const RootCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Row ids out of order; user row-id columns, when there are any, count the other way.
+const std::vector<RootPerson> kCommonPersons = {
+    {90, "1001"},
+    {10, "'1001'"},
+    {50, "7"},
+    {20, "'007'"},
+    {30, "1.0"},
+    {40, "'1.0'"},
+    {60, "'abc'"},
+    {15, "'ABC'"},
+    {70, "'abc  '"},
+    {80, "CAST(x'ff61' AS TEXT)"},
+    {85, "CAST(x'fe61' AS TEXT)"},
+    {25, "''"},
+    {35, "NULL"},
+    {45, "x'6162'"},
+    {95, "'late'"},
+    {55, "'late'"},
+};
+
+const QString kCommonKeys =
+    "('1001', 'FTDNA'), (1001, 'FTDNA'), ('007', 'FTDNA'), ('7', 'FTDNA'), ('1.0', 'FTDNA'), (1, 'FTDNA'), "
+    "('abc', 'FTDNA'), ('ABC', 'FTDNA'), ('abc ', 'FTDNA'), (CAST(x'ff61' AS TEXT), 'FTDNA'), "
+    "(CAST(x'fe61' AS TEXT), 'FTDNA'), (NULL, 'FTDNA'), ('ab', 'FTDNA'), ('late', 'FTDNA'), "
+    "('none', 'FTDNA'), ('ABC', 'FTDNA'), ('abc', 'Ancestry')";
+
 class FtdnaRootTest : public TreesTest, public ::testing::WithParamInterface<RootCase> {};
 
 } // namespace
 
-// Whatever the declared types and collations, each match gets the root that the per-match query
-// "Select * from VantrelIndividual where matchId = ?" returns first for its key read as text.
+// Whatever the declared types, collations and indexes, each match gets the root that the per-match
+// query "Select * from VantrelIndividual where matchId = ?" returns first for its key read as text.
 TEST_P(FtdnaRootTest, IsTheFirstRowOfThePerMatchQuery) {
     const RootCase& c = GetParam();
     db().Exec("DROP TABLE VantrelIndividual");
@@ -310,40 +392,22 @@ TEST_P(FtdnaRootTest, IsTheFirstRowOfThePerMatchQuery) {
               ", surname varchar, given varchar, birthdate varchar, deathdate varchar, birthplace varchar, "
               "deathplace varchar, personId varchar, fatherId varchar, motherId varchar" +
               c.extraColumns + ")");
-    // Row ids out of order; user row-id columns, when there are any, count the other way.
-    const char* persons[][2] = {
-        {"90", "1001"},
-        {"10", "'1001'"},
-        {"50", "7"},
-        {"20", "'007'"},
-        {"30", "1.0"},
-        {"40", "'1.0'"},
-        {"60", "'abc'"},
-        {"15", "'ABC'"},
-        {"70", "'abc  '"},
-        {"80", "CAST(x'ff61' AS TEXT)"},
-        {"85", "CAST(x'fe61' AS TEXT)"},
-        {"25", "''"},
-        {"35", "NULL"},
-        {"45", "x'6162'"},
-        {"95", "'late'"},
-        {"55", "'late'"},
-    };
-    for (const auto& [id, matchId] : persons) {
+    for (const RootPerson& person : c.persons.empty() ? kCommonPersons : c.persons) {
+        const QString id = QString::number(person.id);
+        const QString given = person.given.isEmpty() ? "G" + id : person.given;
         QString columns = "Id, matchid, given, surname, fatherId, motherId";
-        QString values = QString("%1, %2, 'G%1', 'S', '', ''").arg(id, matchId);
+        QString values = QString("%1, %2, '%3', 'S', '', ''").arg(id, person.matchId, given);
         for (const char* name : {"rowid", "_rowid_", "oid"})
             if (c.extraColumns.contains(QString(" ") + name + " ")) {
                 columns += QString(", ") + name;
-                values += QString(", %1").arg(1000 - QString(id).toInt());
+                values += QString(", %1").arg(1000 - person.id);
             }
         db().Exec("INSERT INTO VantrelIndividual (" + columns + ") VALUES (" + values + ")");
     }
-    db().Exec("INSERT INTO VantrelTree (matchID, source) VALUES ('1001', 'FTDNA'), (1001, 'FTDNA'), "
-              "('007', 'FTDNA'), ('7', 'FTDNA'), ('1.0', 'FTDNA'), (1, 'FTDNA'), ('abc', 'FTDNA'), "
-              "('ABC', 'FTDNA'), ('abc ', 'FTDNA'), (CAST(x'ff61' AS TEXT), 'FTDNA'), "
-              "(CAST(x'fe61' AS TEXT), 'FTDNA'), (NULL, 'FTDNA'), ('ab', 'FTDNA'), ('late', 'FTDNA'), "
-              "('none', 'FTDNA'), ('ABC', 'FTDNA'), ('abc', 'Ancestry')");
+    db().Exec("INSERT INTO VantrelTree (matchID, source) VALUES " +
+              (c.keys.isEmpty() ? kCommonKeys : c.keys));
+    if (!c.afterSql.isEmpty())
+        db().Exec(c.afterSql);
 
     QStringList expected{kHeading};
     int roots = 0;
@@ -356,7 +420,7 @@ TEST_P(FtdnaRootTest, IsTheFirstRowOfThePerMatchQuery) {
         ++roots;
         expected << Line(QString::fromUtf8(key), 1, QString::fromUtf8(*given), "S");
     }
-    ASSERT_GT(roots, 3);
+    ASSERT_GT(roots, c.persons.empty() ? 3 : 0);
     Start();
 
     EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", roots));
@@ -384,6 +448,22 @@ std::vector<RootCase> RootCases() {
         {"ColumnsNamedRowidAndRowidAlias", "varchar", "varchar", ", rowid integer , _rowid_ integer "});
     cases.push_back({"EveryRowIdNameTaken", "varchar collate nocase", "varchar",
                      ", rowid integer , _rowid_ integer , oid integer "});
+    // The first row stored differs from the key only in trailing blanks.
+    cases.push_back({"RtrimKeyStoredWithBlanksFirst",
+                     "varchar collate rtrim",
+                     "varchar",
+                     "",
+                     {{1, "'k1  '", "Ann"}, {2, "'k1'", "Eve"}},
+                     "('k1', 'FTDNA')"});
+    // The per-match query walks the index, not the row ids.
+    for (const auto& [collationName, collation] : collations)
+        cases.push_back({std::string("IndexLedByMatchId") + collationName,
+                         QString("varchar") + collation,
+                         "varchar",
+                         "",
+                         {{1, "'k1'", "Zed"}, {2, "'k1'", "Abe"}, {3, "'k2'", "Kim"}},
+                         "('k1', 'FTDNA'), ('k2', 'FTDNA'), ('k3', 'FTDNA')",
+                         "CREATE INDEX ByMatchAndName ON VantrelIndividual (matchId, given)"});
     return cases;
 }
 

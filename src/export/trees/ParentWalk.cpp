@@ -19,8 +19,8 @@ void walk(std::vector<Ancestor>& list, ParentLookups& lookups, std::size_t depth
 
     // A blank id records no parent; looking it up would make a person stored without an id
     // everyone's parent.
-    const QString fatherId = columns.Text(*child, PersonColumns::FatherId);
-    if (!TextRules::Trim(fatherId).isEmpty()) {
+    const QByteArray fatherId = columns.Utf8(*child, PersonColumns::FatherId);
+    if (!TextRules::IsBlank(fatherId)) {
         if (Person father = lookups.Find(depth, fatherId)) {
             Ancestor record;
             record.AssignData(*father.rows, *father.columns, 2 * number, key);
@@ -35,8 +35,8 @@ void walk(std::vector<Ancestor>& list, ParentLookups& lookups, std::size_t depth
         }
     }
 
-    const QString motherId = columns.Text(*child, PersonColumns::MotherId);
-    if (TextRules::Trim(motherId).isEmpty())
+    const QByteArray motherId = columns.Utf8(*child, PersonColumns::MotherId);
+    if (TextRules::IsBlank(motherId))
         return;
     Person mother = lookups.Find(depth, motherId);
     if (!mother)
@@ -57,11 +57,11 @@ ParentLookups::ParentLookups(QString table) : table_(std::move(table)) {}
 
 ParentLookups::~ParentLookups() = default;
 
-Person ParentLookups::Find(std::size_t depth, const QString& id) {
+Person ParentLookups::Find(std::size_t depth, const QByteArray& id) {
     while (byDepth_.size() <= depth)
         byDepth_.push_back(std::make_unique<PersonQuery>(QStringLiteral("Select * from ") + table_ +
                                                          QStringLiteral(" where personId = ?")));
-    return byDepth_[depth]->Find({id});
+    return byDepth_[depth]->FindUtf8({id});
 }
 
 namespace ParentWalk {
@@ -72,8 +72,8 @@ void ProcessParents(std::vector<Ancestor>& list, ParentLookups& lookups, const p
 }
 
 bool NoParentsRecorded(const platform::RowSet& person, PersonColumns& columns) {
-    return TextRules::Trim(columns.Text(person, PersonColumns::FatherId)).isEmpty() &&
-           TextRules::Trim(columns.Text(person, PersonColumns::MotherId)).isEmpty();
+    return TextRules::IsBlank(columns.Utf8(person, PersonColumns::FatherId)) &&
+           TextRules::IsBlank(columns.Utf8(person, PersonColumns::MotherId));
 }
 
 } // namespace ParentWalk

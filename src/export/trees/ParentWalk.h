@@ -5,6 +5,7 @@
 #include "export/trees/Ancestor.h"
 #include "export/trees/PersonQuery.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -25,8 +26,10 @@ public:
     ParentLookups(const ParentLookups&) = delete;
     ParentLookups& operator=(const ParentLookups&) = delete;
 
-    // The person whose personId is `id`, looked up with the statement of this depth.
-    Person Find(std::size_t depth, const QString& id);
+    // The person whose personId is `id`, given as the bytes its child's row holds (an id that is
+    // not valid UTF-8 must not find a person whose id reads the same once decoded), looked up with
+    // the statement of this depth.
+    Person Find(std::size_t depth, const QByteArray& id);
 
 private:
     QString table_;

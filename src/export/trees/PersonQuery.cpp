@@ -19,7 +19,7 @@ std::unique_ptr<platform::RowSet> query(platform::Statement& statement,
 
 } // namespace
 
-QString PersonColumns::Text(const platform::RowSet& rows, Field field) {
+int PersonColumns::index(const platform::RowSet& rows, Field field) {
     // A statement that SQLite prepared again for a changed table may bring other columns.
     if (rows.ColumnCount() != columnCount_) {
         columnCount_ = rows.ColumnCount();
@@ -28,7 +28,15 @@ QString PersonColumns::Text(const platform::RowSet& rows, Field field) {
     int& index = index_[field];
     if (index < 0)
         index = rows.ColumnIndex(QLatin1String(kFieldNames[field]));
-    return rows.Text(index);
+    return index;
+}
+
+QString PersonColumns::Text(const platform::RowSet& rows, Field field) {
+    return rows.Text(index(rows, field));
+}
+
+QByteArray PersonColumns::Utf8(const platform::RowSet& rows, Field field) {
+    return rows.Utf8(index(rows, field));
 }
 
 PersonQuery::PersonQuery(QString sql) : sql_(std::move(sql)) {}

@@ -32,8 +32,11 @@ public:
     };
 
     QString Text(const platform::RowSet& rows, Field field);
+    // The bytes as SQLite holds them, for a value that is looked up again.
+    QByteArray Utf8(const platform::RowSet& rows, Field field);
 
 private:
+    int index(const platform::RowSet& rows, Field field);
     int columnCount_ = -1;
     int index_[FieldCount] = {};
 };
