@@ -91,6 +91,18 @@ TEST_F(StartupTest, RetryYesOpensTheSameFileTwiceMoreThenQuitDeletesTheOptions) 
     EXPECT_EQ(NotesAfterHelp(), "");
 }
 
+// SQLite cannot open a folder; the retry question is all the user is shown.
+TEST_F(StartupTest, DatabaseThatCannotBeOpenedAsksOnlyTheRetryQuestion) {
+    const QString folder = Home() + "/data/Vantrel.db";
+    QDir().mkpath(folder);
+    WriteOptions({"Vantrel.db", QDir::toNativeSeparators(folder), ""});
+    dialogs->Press(DialogButton::Alternate); // "Quit"
+    EXPECT_TRUE(RunEntry([this] { app().Event_Open(); }));
+    EXPECT_EQ(dialogs->Messages(), QStringList{"Unable to open database.  Do you want to try again?"});
+    EXPECT_FALSE(app().isConnected);
+    EXPECT_EQ(ReadBytes(OptionsPath()), "<missing>");
+}
+
 TEST_F(StartupTest, VanishedDatabaseAsksAgainAndStoresTheNewChoice) {
     const QString gone = Home() + "/moved/Vantrel.db";
     WriteOptions({"Vantrel.db", QDir::toNativeSeparators(gone), ""});
