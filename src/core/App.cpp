@@ -225,13 +225,11 @@ void App::DeleteOptionsFile() {
 // ------------------------------------------------------------------ database file and opening
 
 platform::FileRef App::folderOfDatabase() const {
-    QString path = Options->dbFolder;
-    if (!Options->CurrentDatabase.isEmpty()) {
-        const qsizetype at = path.indexOf(Options->CurrentDatabase);
-        if (at >= 0)
-            path.remove(at, Options->CurrentDatabase.size());
-    }
-    return platform::FileRef::FromNativePath(path);
+    const platform::FileRef stored = platform::FileRef::FromNativePath(Options->dbFolder);
+    // Without a stored name the path is a folder already (the program's folder on first use).
+    if (Options->CurrentDatabase.isEmpty())
+        return stored;
+    return stored.Parent();
 }
 
 platform::FileRef App::AskUser(bool ask) {

@@ -258,11 +258,14 @@ Connection::~Connection() {
 
 bool Connection::Open(const QString& path) {
     Close();
+    openError_.clear();
     sqlite3* handle = nullptr;
     const QByteArray utf8 = path.toUtf8();
     const int rc =
         sqlite3_open_v2(utf8.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        // Without memory for a handle SQLite has no message to give, only the code's text.
+        openError_ = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
         return false;
     }

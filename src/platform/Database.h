@@ -126,6 +126,9 @@ public:
     bool Open(const QString& path);
     bool IsOpen() const { return db_ != nullptr; }
     void Close();
+    // SQLite's reason why the last Open failed; empty after one that succeeded. Kept apart from
+    // LastErrorMessage because the handle that held it is gone.
+    QString OpenError() const { return openError_; }
 
     // Runs one statement, discarding its rows. Throws DatabaseError.
     void Execute(const QString& sql);
@@ -139,6 +142,7 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool persistent);
     [[noreturn]] void fail(int code) const;
     sqlite3* db_ = nullptr;
+    QString openError_;
 };
 
 } // namespace platform

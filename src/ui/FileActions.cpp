@@ -23,6 +23,13 @@ bool Main::FileOpenDatabase_Action() {
         app.SaveOptions();
         app.dbFile = app.AskUser(false);
         app.isConnected = app.OpenDatabase();
+        // A connection that opened but whose tables failed has shown its error already. The path
+        // goes in the explanation, which is shown as given: a "~" in it stays a "~".
+        if (!app.isConnected && app.db && !app.db->IsOpen()) {
+            const QString eol = platform::EndOfLine();
+            Utilities::ShowMsg(*this, QStringLiteral("This database file cannot be opened."),
+                               app.dbFile.NativePath() + eol + eol + app.db->OpenError());
+        }
         return true;
     } catch (const std::exception&) {
         platform::SetMouseCursor(platform::Cursor::FingerPointer);

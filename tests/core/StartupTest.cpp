@@ -91,6 +91,18 @@ TEST_F(StartupTest, RetryYesOpensTheSameFileTwiceMoreThenQuitDeletesTheOptions) 
     EXPECT_EQ(NotesAfterHelp(), "");
 }
 
+// SQLite cannot open a folder; the retry question is all the user is shown.
+TEST_F(StartupTest, DatabaseThatCannotBeOpenedAsksOnlyTheRetryQuestion) {
+    const QString folder = Home() + "/data/Vantrel.db";
+    QDir().mkpath(folder);
+    WriteOptions({"Vantrel.db", QDir::toNativeSeparators(folder), ""});
+    dialogs->Press(DialogButton::Alternate); // "Quit"
+    EXPECT_TRUE(RunEntry([this] { app().Event_Open(); }));
+    EXPECT_EQ(dialogs->Messages(), QStringList{"Unable to open database.  Do you want to try again?"});
+    EXPECT_FALSE(app().isConnected);
+    EXPECT_EQ(ReadBytes(OptionsPath()), "<missing>");
+}
+
 TEST_F(StartupTest, VanishedDatabaseAsksAgainAndStoresTheNewChoice) {
     const QString gone = Home() + "/moved/Vantrel.db";
     WriteOptions({"Vantrel.db", QDir::toNativeSeparators(gone), ""});
@@ -112,6 +124,55 @@ TEST_F(StartupTest, VanishedDatabaseAsksAgainAndStoresTheNewChoice) {
     EXPECT_TRUE(app().isConnected);
     EXPECT_TRUE(Main::Instance().Visible());
 }
+
+struct FirstFolderCase {
+    const char* what;
+    QString name, path; // as stored in the options file; %H is HOME, %R the file system's root
+    QString folder;     // the first folder of the file dialogs
+};
+
+void PrintTo(const FirstFolderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FirstFolderTest : public AppTest, public ::testing::WithParamInterface<FirstFolderCase> {};
+
+TEST_P(FirstFolderTest, FileDialogsStartInTheFolderOfTheStoredDatabase) {
+    const FirstFolderCase& c = GetParam();
+    auto fill = [this](QString s) {
+        return QDir::toNativeSeparators(s.replace("%H", Home()).replace("%R/", QDir::rootPath()));
+    };
+    WriteOptions({c.name, fill(c.path), ""});
+    dialogs->Press(DialogButton::Action); // "Open": the stored file is not there
+    dialogs->Cancel();
+    dialogs->PressOkay(); // "No file.  Shutting down."
+    EXPECT_TRUE(RunEntry([this] { app().Event_Open(); }));
+    dialogs->Cancel();
+    dialogs->Cancel();
+    EXPECT_FALSE(RunEntry([this] {
+        app().ReadTextFile("Read");
+        app().WriteTextFile("x.txt", "Write", "", "text");
+    }));
+
+    ASSERT_EQ(dialogs->Shown().size(), 5u);
+    for (int i : {1, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(dialogs->Shown()[i].kind, ShownDialog::Message);
+        EXPECT_EQ(dialogs->Shown()[i].file.initialFolder, fill(c.folder));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstFolderTest,
+    ::testing::Values(FirstFolderCase{"Plain", "data.db", "%H/x/y/data.db", "%H/x/y"},
+                      FirstFolderCase{"NameInAFolderName", "data.db", "%H/a/data.db.old/data.db",
+                                      "%H/a/data.db.old"},
+                      FirstFolderCase{"NameTwice", "data.db", "%H/data.db/y/data.db", "%H/data.db/y"},
+                      FirstFolderCase{"AtTheRoot", "vuzazir-missing.db", "%R/vuzazir-missing.db", "%R/"},
+                      FirstFolderCase{"NameUnlikeTheFile", "other.db", "%H/x/y/data.db", "%H/x/y"},
+                      // No stored name: the path is taken for the folder.
+                      FirstFolderCase{"NoName", "", "%H/x/y/data.db", "%H/x/y/data.db"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(StartupTest, ChoiceWithALineBreakInItsPathIsRefusedAndAskedAgain) {
     const QString gone = Home() + "/moved/Vantrel.db";

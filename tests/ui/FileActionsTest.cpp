@@ -267,25 +267,39 @@ TEST_F(FileActionsTest, OpenDatabaseOfTheSameFileReopensIt) {
     EXPECT_EQ(ReadOptionsLines(), (QStringList{"Vantrel.db", native(dbPath), native(output)}));
 }
 
-TEST_F(FileActionsTest, OpenDatabaseOfAFileThatCannotBeConnectedLeavesTheWindowAsItWas) {
+TEST_F(FileActionsTest, OpenDatabaseOfAFileThatCannotBeConnectedSaysSoAndLeavesTheWindowAsItWas) {
     const QString dbPath = MakeDatabase("Vantrel.db");
-    StartWithDatabase(dbPath);
+    const QString output = MakeFolder("output");
+    StartWithDatabase(dbPath, native(output));
+    WriteBytes(output + "/GedMatch_ICWs.csv", "earlier\n");
     const QString notesBefore = Notes();
     const QString titleBefore = Main::Instance().Title();
-    // A folder passes for an existing file but SQLite cannot open it.
-    const QString folder = MakeFolder("Broken.db");
+    // A folder passes for an existing file but SQLite cannot open it. The "~" of a short name must
+    // reach the message as it is, not as a line break.
+    const QString folder = MakeFolder("BROKEN~1.db");
     dialogs->Choose(native(folder));
+    dialogs->PressOkay();
 
     bool handled = false;
     EXPECT_FALSE(RunEntry([&handled] { handled = Main::Instance().FileOpenDatabase_Action(); }));
 
     EXPECT_TRUE(handled);
+    ASSERT_EQ(dialogs->Shown().size(), 2u);
+    const ShownDialog& shown = dialogs->Shown()[1];
+    EXPECT_EQ(shown.kind, ShownDialog::Message);
+    EXPECT_EQ(shown.message.message, "This database file cannot be opened.");
+    EXPECT_EQ(shown.message.explanation, native(folder) + eol() + eol() + "unable to open database file");
+    EXPECT_TRUE(Main::Instance().Visible());
     EXPECT_FALSE(app().isConnected);
-    EXPECT_TRUE(dialogs->Messages().isEmpty());
     EXPECT_EQ(Main::Instance().Title(), titleBefore);
     EXPECT_EQ(Notes(), notesBefore);
-    EXPECT_EQ(ReadOptionsLines(), (QStringList{"Broken.db", native(folder), ""}));
+    EXPECT_EQ(ReadOptionsLines(), (QStringList{"BROKEN~1.db", native(folder), native(output)}));
     EXPECT_EQ(app().GetData("SELECT 1"), nullptr);
+
+    EXPECT_FALSE(Choose(&Main::GedMatchICWs));
+    EXPECT_EQ(Notes(), notesBefore + "Writing to GedMatch_ICWs.csv " + eol() + "No GedMatch ICWs found" +
+                           eol() + "----------" + eol());
+    EXPECT_EQ(ReadBytes(output + "/GedMatch_ICWs.csv"), "earlier\n");
 }
 
 TEST_F(FileActionsTest, OpenDatabaseCancelledForgetsTheFileAndEndsTheProgram) {

@@ -395,6 +395,7 @@ TEST_F(MainWindowTest, ClosingWhileNotConnectedRunsNoStatement) {
     const QString folder = Home() + "/data/not-a-database.db";
     QDir().mkpath(folder);
     dialogs->Choose(QDir::toNativeSeparators(folder));
+    dialogs->PressOkay(); // "This database file cannot be opened."
     ASSERT_FALSE(RunEntry([] { Main::Instance().FileOpenDatabase()->trigger(); }));
     ASSERT_FALSE(app().isConnected);
     trace.Clear();
