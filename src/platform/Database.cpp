@@ -163,6 +163,8 @@ int RowSet::ColumnIndex(const QString& name) const {
 }
 
 bool RowSet::IsNull(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
     return done_ || typeAt(index) == SQLITE_NULL;
 }
 

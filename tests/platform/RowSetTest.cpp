@@ -175,3 +175,21 @@ TEST_F(RowSetTest, PreparedStatementIsReusedWithNewValues) {
     open->Close();
     EXPECT_NO_THROW(stmt->Query({"2"}));
 }
+
+TEST_F(RowSetTest, IsNullChecksItsColumnIndex) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE t (a, b)");
+        db.Insert("t", {"a", "b"}, {{QVariant(), "x"}});
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto rows = db.Query("select a, b from t");
+    EXPECT_TRUE(rows->IsNull(0));
+    EXPECT_FALSE(rows->IsNull(1));
+    for (const int index : {-1, 2, std::numeric_limits<int>::max()})
+        EXPECT_THROW(rows->IsNull(index), platform::ColumnNotFound) << index;
+    rows->MoveToNextRow();
+    EXPECT_TRUE(rows->IsNull(1));
+    EXPECT_THROW(rows->IsNull(2), platform::ColumnNotFound);
+}
