@@ -89,6 +89,9 @@ DatabaseError DatabaseError::NotOpen() {
 RowSet::RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner)
     : db_(db), stmt_(stmt), owner_(owner), columnCount_(sqlite3_column_count(stmt)) {
     types_.assign(static_cast<size_t>(columnCount_), -1);
+    // Before the first step, which may pass through the event loop.
+    if (owner_)
+        owner_->open_ = this;
     try {
         step();
     } catch (...) {
@@ -142,11 +145,18 @@ void RowSet::Close() {
     done_ = true;
     if (owner_) {
         sqlite3_reset(stmt_);
-        owner_->busy_ = false;
+        owner_->open_ = nullptr;
     } else {
         sqlite3_finalize(stmt_);
     }
     stmt_ = nullptr;
+}
+
+void RowSet::detach() {
+    closed_ = true;
+    done_ = true;
+    stmt_ = nullptr;
+    owner_ = nullptr;
 }
 
 int RowSet::ColumnCount() const {
@@ -163,6 +173,8 @@ int RowSet::ColumnIndex(const QString& name) const {
 }
 
 bool RowSet::IsNull(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        throw ColumnNotFound(QString::number(index));
     return done_ || typeAt(index) == SQLITE_NULL;
 }
 
@@ -225,6 +237,8 @@ bool RowSet::Boolean(int index) const {
 // ---------------------------------------------------------------- Statement
 
 Statement::~Statement() {
+    if (open_)
+        open_->detach();
     sqlite3_finalize(stmt_);
 }
 
@@ -237,15 +251,14 @@ std::unique_ptr<RowSet> Statement::QueryUtf8(const std::vector<QByteArray>& utf8
 }
 
 template <typename Text> std::unique_ptr<RowSet> Statement::run(const std::vector<Text>& params) {
-    if (busy_)
+    if (open_)
         throw DatabaseError(QStringLiteral("statement is already in use"), SQLITE_MISUSE);
     bindAll(db_, stmt_, params);
-    busy_ = true;
     try {
         return std::unique_ptr<RowSet>(new RowSet(db_, stmt_, this));
     } catch (...) {
         sqlite3_reset(stmt_);
-        busy_ = false;
+        open_ = nullptr;
         throw;
     }
 }

@@ -74,6 +74,8 @@ private:
     friend class Statement;
     // Owns the statement when `owner` is null; otherwise resets the borrowed one on close.
     RowSet(sqlite3* db, sqlite3_stmt* stmt, Statement* owner);
+    // Its statement is being finalized: from now on the row set reads as closed.
+    void detach();
     void buildNames() const;
     void step();
     // The text reading of a column on the current row, valid until the next step; null for NULL.
@@ -111,7 +113,9 @@ private:
     template <typename Text> std::unique_ptr<RowSet> run(const std::vector<Text>& params);
     sqlite3* db_;
     sqlite3_stmt* stmt_;
-    bool busy_ = false;
+    // A caller may still hold this row set when the statement goes, for instance when a lookup
+    // prepares again on a new connection.
+    RowSet* open_ = nullptr;
 };
 
 class Connection {

@@ -2,7 +2,6 @@
 
 #include "core/App.h"
 #include "export/Exports.h"
-#include "export/trees/ParentWalk.h"
 #include "platform/Runtime.h"
 #include "ui/MainMenuBar.h"
 
@@ -312,13 +311,6 @@ void Main::RepaintNow() {
 
 void Main::SetVersionFooter(const QString& text) {
     d->versionFooter->SetText(text);
-}
-
-void Main::ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
-                          const QString& table) {
-    ParentLookups lookups(table);
-    PersonColumns columns;
-    ParentWalk::ProcessParents(aList, lookups, rows, columns, number, key);
 }
 
 void Main::AppendText(const QString& text) {

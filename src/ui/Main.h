@@ -4,24 +4,17 @@
 
 #include "core/AppWindow.h"
 #include "export/Exports.h"
-#include "export/trees/Ancestor.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QLabel;
 class QMainWindow;
 class QPlainTextEdit;
 class QWidget;
-
-namespace platform {
-class RowSet;
-}
 
 class TextLabel {
 public:
@@ -131,11 +124,6 @@ public:
 #undef VUZAZIR_EXPORT_ACTION
 
     void AppendText(const QString& text);
-    // The pedigree walk of the tree exports: appends to aList the ancestors of the person at `rows`.
-    void ProcessParents(platform::RowSet* rows, std::int64_t number, const QString& key,
-                        const QString& table);
-
-    std::vector<Ancestor> aList;
 
     using Handler = bool (Main::*)();
     // For tests: sees the handler that a menu choice is about to run; false skips it.

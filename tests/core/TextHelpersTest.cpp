@@ -33,13 +33,21 @@ TEST(TextHelpers, NoEOLNoQuoteDoubleQuote) {
     };
     for (const auto& c : noEol)
         EXPECT_EQ(StringFunctions::NoEOL(c.input), c.expected) << c.what;
-    EXPECT_EQ(StringFunctions::NoQuote("O'Brien \"Bob\""), "OBrien Bob");
-    EXPECT_EQ(StringFunctions::NoQuote(QString::fromUtf8("O\u2019Brien")), QString::fromUtf8("O\u2019Brien"));
+    const TextCase noQuote[] = {
+        {"apostrophe and double quotes", "O'Brien \"Bob\"", "OBrien Bob"},
+        {"apostrophe and double quotes around a suffix", "O'Brien \"Jr\"", "OBrien Jr"},
+        {"typographic apostrophe kept", QString::fromUtf8("O\u2019Brien"), QString::fromUtf8("O\u2019Brien")},
+        {"only quotes", "'\"'", ""},
+        {"nothing to do", "plain", "plain"},
+    };
+    for (const auto& c : noQuote)
+        EXPECT_EQ(StringFunctions::NoQuote(c.input), c.expected) << c.what;
     EXPECT_EQ(Utilities::DoubleQuote(""), "\"\"");
     EXPECT_EQ(Utilities::DoubleQuote("a\"b"), "\"a\"b\"");
 }
 
 TEST(TextHelpers, ToAlphanumeric) {
+    const QString emoji = QString::fromUtf8("\U0001F600");
     const struct {
         const char* what;
         QString input, allowed, expected;
@@ -48,16 +56,24 @@ TEST(TextHelpers, ToAlphanumeric) {
         {"typographic apostrophe and times sign kept", QString::fromUtf8("O\u2019Neil \u00D7 2"), ".",
          QString::fromUtf8("O\u2019Neil \u00D7 2")},
         {"no-break space and tab dropped", "a" + nbsp() + "b\tc", ".", "abc"},
+        {"kept and dropped within one word", QString::fromUtf8("a\u2019b\u00D7c\u00A0d\te"), ".",
+         QString::fromUtf8("a\u2019b\u00D7cde")},
         {"empty", "", ".", ""},
         {"allowed characters kept once", "1.5, 2.5", ".", "1.5 2.5"},
+        {"comma dropped next to letters and digits", "1.5 cM, 2", ".", "1.5 cM 2"},
         {"comma allowed", "Smith, Jones; Brown", ",", "Smith, Jones Brown"},
+        {"allowed commas kept in a row", "New York, Ohio,,Kent", ",", "New York, Ohio,,Kent"},
         {"letter also allowed is doubled", "ab", "a", "aab"},
         {"allowed match ignores case", "aA", "a", "aaAA"},
+        {"allowed match ignores case, the point dropped", "aA.", "a", "aaAA"},
         {"blank also allowed is doubled, then shrunk", "a b", " ", "a b"},
         {"runs of blanks shrink", "a    b", ".", "a b"},
+        {"nothing allowed: tab dropped, runs of blanks shrink", "tab\there  and   there", "",
+         "tabhere and there"},
         {"line breaks dropped", "a\r\nb", ",", "ab"},
         {"astral code point kept whole", QString::fromUtf8("x\U0001F600y"), ".",
          QString::fromUtf8("x\U0001F600y")},
+        {"astral code point also allowed is doubled", "x" + emoji, emoji, "x" + emoji + emoji},
         {"full-width digits are not the numeric test but are above 255", QString::fromUtf8("\uFF11"), ".",
          QString::fromUtf8("\uFF11")},
         {"latin-1 letters from 192 kept, below dropped", QString::fromUtf8("\u00BF\u00C0\u00FF"), ".",
@@ -71,9 +87,16 @@ TEST(TextHelpers, ContainsAndRemoveDoubleSpaces) {
     EXPECT_TRUE(Utilities::Contains("ABC", "b"));
     EXPECT_FALSE(Utilities::Contains("", "b"));
     EXPECT_FALSE(Utilities::Contains("abc", "d"));
-    EXPECT_EQ(Utilities::RemoveDoubleSpaces("     "), "");
-    EXPECT_EQ(Utilities::RemoveDoubleSpaces("  a   b  c "), "a b c");
-    EXPECT_EQ(Utilities::RemoveDoubleSpaces("\ta  b\n"), "a b");
+    const TextCase removeDoubleSpaces[] = {
+        {"five blanks", "     ", ""},
+        {"four blanks", "    ", ""},
+        {"runs shrink, ends trimmed", "  a   b  c ", "a b c"},
+        {"runs shrink after one leading blank", " a   b  c ", "a b c"},
+        {"single blanks, ends trimmed", " a b ", "a b"},
+        {"tab and line feed at the ends", "\ta  b\n", "a b"},
+    };
+    for (const auto& c : removeDoubleSpaces)
+        EXPECT_EQ(Utilities::RemoveDoubleSpaces(c.input), c.expected) << c.what;
 }
 
 TEST(TextHelpers, LongFieldsTakeLinearTime) {

@@ -1,15 +1,13 @@
 #include "TreeFixture.h"
 
+#include "export/trees/ParentWalk.h"
 #include "platform/Database.h"
 #include "support/AppTest.h"
-#include "ui/Main.h"
-
-using TreeFixture::Person;
 
 namespace {
 
 // One database holds every family; each case starts the walk at one person.
-const std::vector<Person> kFamilies = {
+const std::vector<TreeFixture::Person> kFamilies = {
     // Three full generations: depth first, father's line before mother's.
     {{}, "f1", "Fay", "Root", "f2", "f3"},
     {{}, "f2", "Fred", "Pa", "f4", "f5"},
@@ -90,6 +88,7 @@ class PedigreeWalkTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        UseRecordingWindow();
         const QString path = Home() + "/Vantrel.db";
         {
             FixtureDb db(path);
@@ -99,15 +98,21 @@ protected:
         StartWithDatabase(path);
     }
 
-    QStringList Walk(const QString& personId, std::int64_t number,
-                     const QString& table = "VantrelIndividual") {
+    // Walks from the person into `list`, looking parents up in `table`.
+    void WalkInto(std::vector<Ancestor>& list, const QString& personId, std::int64_t number,
+                  const QString& table) {
         auto rows = app().GetData("Select * from VantrelIndividual where personId = ?", {personId});
         EXPECT_TRUE(rows) << personId.toStdString();
-        Main& window = Main::Instance();
-        window.aList.clear();
-        window.ProcessParents(rows.get(), number, "K1", table);
+        ParentLookups lookups(table);
+        PersonColumns columns;
+        ParentWalk::ProcessParents(list, lookups, rows.get(), columns, number, "K1");
+    }
+
+    QStringList Walk(const QString& personId, std::int64_t number) {
+        std::vector<Ancestor> list;
+        WalkInto(list, personId, number, "VantrelIndividual");
         QStringList out;
-        for (const Ancestor& a : window.aList) {
+        for (const Ancestor& a : list) {
             EXPECT_EQ(a.RelativeKey, "K1");
             out << QString::number(a.Seq) + " " + a.Name;
         }
@@ -124,21 +129,24 @@ TEST_F(PedigreeWalkTest, AppendsTheAncestorsItKeeps) {
 }
 
 TEST_F(PedigreeWalkTest, AFailedLookupEndsTheWalkInsteadOfPassingForNoParent) {
+    std::vector<Ancestor> list;
     try {
-        Walk("f1", 1, "NoSuchTable");
+        WalkInto(list, "f1", 1, "NoSuchTable");
         ADD_FAILURE() << "the walk went on past a failed lookup";
     } catch (const platform::DatabaseError& e) {
         EXPECT_EQ(e.Message(), "no such table: NoSuchTable");
     }
-    EXPECT_TRUE(Main::Instance().aList.empty());
+    EXPECT_TRUE(list.empty());
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 TEST_F(PedigreeWalkTest, NothingIsLookedUpWhileClosing) {
     auto rows = app().GetData("Select * from VantrelIndividual where personId = 'f1'");
     app().isClosing = true;
-    Main::Instance().aList.clear();
-    Main::Instance().ProcessParents(rows.get(), 1, "K1", "NoSuchTable");
-    EXPECT_TRUE(Main::Instance().aList.empty());
+    std::vector<Ancestor> list;
+    ParentLookups lookups("NoSuchTable");
+    PersonColumns columns;
+    ParentWalk::ProcessParents(list, lookups, rows.get(), columns, 1, "K1");
+    EXPECT_TRUE(list.empty());
     EXPECT_TRUE(dialogs->Shown().empty());
 }

@@ -118,7 +118,6 @@ TEST_F(TreesTest, FtdnaWritesEachMatchsTreeByNumber) {
     EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")),
               FileOf(QStringList{kHeading} + m1 + m3 + m1 +
                      QStringList{R"("M""5",1,Xia Quote,Xia,Quote,0,"",0,"")"}));
-    EXPECT_TRUE(Main::Instance().aList.empty());
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 

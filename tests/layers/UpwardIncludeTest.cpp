@@ -23,7 +23,7 @@ struct LayerRule {
 
 const std::vector<LayerRule> layerRules = {
     {"platform", {"core", "export", "ui"}},
-    {"core", {"ui"}},
+    {"core", {"export", "ui"}},
     {"export", {"ui"}},
 };
 
@@ -101,6 +101,8 @@ TEST(LayerIncludes, PlantedIncludesAreFoundWithTheirFileAndLine) {
         {"core/App.cpp", "#include \"ui/Main.h\"", true},
         {"core/App.h", "#  include <ui/Main.h>", true},
         {"core/App.cpp", "#include \"../ui/Main.h\"", true},
+        {"core/App.cpp", "#include \"export/Exports.h\"", true},
+        {"core/Utilities.h", "#include \"../export/trees/ParentWalk.h\"", true},
         {"export/trees/Ancestor.cpp", "#include \"ui/Main.h\"", true},
         {"export/matches/Match.cpp", "#include \"../../ui/MainMenuBar.h\"", true},
         {"platform/Database.cpp", "#include \"core/App.h\"", true},
@@ -110,7 +112,6 @@ TEST(LayerIncludes, PlantedIncludesAreFoundWithTheirFileAndLine) {
         {"platform/Database.cpp", "#include \"platform/FileRef.h\"", false},
         {"platform/Database.cpp", "#include \"FileRef.h\"", false},
         {"core/App.cpp", "#include \"platform/Database.h\"", false},
-        {"core/App.cpp", "#include \"export/Exports.h\"", false},
         {"export/ExportRun.cpp", "#include \"core/App.h\"", false},
         {"export/matches/Match.cpp", "#include \"../ExportRun.h\"", false},
         {"core/App.cpp", "#include <QString>", false},

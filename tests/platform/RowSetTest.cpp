@@ -175,3 +175,84 @@ TEST_F(RowSetTest, PreparedStatementIsReusedWithNewValues) {
     open->Close();
     EXPECT_NO_THROW(stmt->Query({"2"}));
 }
+
+TEST_F(RowSetTest, IsNullChecksItsColumnIndex) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE t (a, b)");
+        db.Insert("t", {"a", "b"}, {{QVariant(), "x"}});
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    auto rows = db.Query("select a, b from t");
+    EXPECT_TRUE(rows->IsNull(0));
+    EXPECT_FALSE(rows->IsNull(1));
+    for (const int index : {-1, 2, std::numeric_limits<int>::max()})
+        EXPECT_THROW(rows->IsNull(index), platform::ColumnNotFound) << index;
+    rows->MoveToNextRow();
+    EXPECT_TRUE(rows->IsNull(1));
+    EXPECT_THROW(rows->IsNull(2), platform::ColumnNotFound);
+}
+
+// A lookup that prepares again (on a new connection) finalizes its statement while a caller may
+// still hold a row set of it; that row set must read as one past its last row, and closing or
+// dropping it must leave the finalized statement alone.
+TEST_F(RowSetTest, RowSetOfAFinalizedStatementReadsAsClosed) {
+    {
+        FixtureDb db(path());
+        db.Exec("CREATE TABLE p (id varchar, name varchar)");
+        db.Insert("p", {"id", "name"}, {{"1", "one"}, {"1", "uno"}});
+    }
+    platform::Connection db;
+    ASSERT_TRUE(db.Open(path()));
+    const QString sql = "select name from p where id = ?";
+
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<platform::RowSet>()> rowsPastTheEnd;
+    };
+    std::unique_ptr<platform::Statement> kept = db.Prepare(sql);
+    const Case cases[] = {
+        {"past its last row",
+         [&] {
+             auto rows = kept->Query({"1"});
+             rows->MoveToNextRow();
+             rows->MoveToNextRow();
+             return rows;
+         }},
+        {"statement finalized on its first row",
+         [&] {
+             auto statement = db.Prepare(sql);
+             auto rows = statement->Query({"1"});
+             EXPECT_EQ(rows->Text(0), "one");
+             return rows;
+         }},
+        {"statement finalized after a step",
+         [&] {
+             auto statement = db.Prepare(sql);
+             auto rows = statement->Query({"1"});
+             rows->MoveToNextRow();
+             EXPECT_EQ(rows->Text(0), "uno");
+             return rows;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<platform::RowSet> rows = c.rowsPastTheEnd();
+        EXPECT_TRUE(rows->AfterLastRow());
+        EXPECT_EQ(rows->ColumnCount(), 1);
+        EXPECT_THROW(rows->Text(0), platform::ColumnNotFound);
+        EXPECT_THROW(rows->Utf8(0), platform::ColumnNotFound);
+        EXPECT_THROW(rows->Integer(0), platform::ColumnNotFound);
+        EXPECT_THROW(rows->Real(0), platform::ColumnNotFound);
+        EXPECT_THROW(rows->Boolean(0), platform::ColumnNotFound);
+        EXPECT_TRUE(rows->IsNull(0));
+        rows->MoveToNextRow();
+        EXPECT_TRUE(rows->AfterLastRow());
+        rows->Close();
+        rows->Close();
+        rows.reset();
+    }
+    // The statement that outlived its row set is free for the next query.
+    EXPECT_EQ(kept->Query({"1"})->Text(0), "one");
+}

@@ -81,7 +81,6 @@ TEST_F(MainWindowTest, AccessorCreatesOneWindowInItsStartingState) {
 
     EXPECT_TRUE(window.Visible());
     EXPECT_EQ(window.Title(), "");
-    EXPECT_TRUE(window.aList.empty());
     EXPECT_EQ(window.VersionFooter().Text(), "Version");
     EXPECT_EQ(window.OSVersion().Text(), platform::OSVersionText());
     EXPECT_NE(window.OSVersion().Text(), "Version");
