@@ -1,7 +1,7 @@
 // vuzazir_bench_gen: writes a large database shaped like one that Vantrel fills, deterministic from a
 // seed and a scale, for the benchmark. The schema comes from the program's own CreateDatabaseTables.
 //
-//   vuzazir_bench_gen --out FILE [--scale S] [--seed N]
+//   vuzazir_bench_gen --out FILE [--scale S] [--seed N] [--ftdna-trees-without-persons N]
 
 #include "core/App.h"
 #include "platform/Dialogs.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -405,7 +406,9 @@ std::vector<Person> pedigree(Rng& r, const std::function<std::string()>& newId) 
 
 class Generator {
 public:
-    Generator(Db& db, double scale, std::uint64_t seed) : db_(db), c_(countsFor(scale)), seed_(seed) {}
+    // `treesWithoutPersons` FTDNA tree rows name a match that no person of VantrelIndividual carries.
+    Generator(Db& db, double scale, std::uint64_t seed, std::int64_t treesWithoutPersons)
+        : db_(db), c_(countsFor(scale)), seed_(seed), treesWithoutPersons_(treesWithoutPersons) {}
 
     void Run() {
         people();
@@ -765,6 +768,16 @@ private:
 
     void treesFtdna() {
         Rng r = rng("FTDNA trees");
+        // Their own stream, so that the rest of the data stays the same with or without them.
+        Rng o = rng("FTDNA trees without persons");
+        std::set<std::string> withPersons;
+        for (std::int64_t t = 0; t < c_.trees; ++t)
+            withPersons.insert(matchesFtdna_[std::size_t(t % std::int64_t(matchesFtdna_.size()))]);
+        std::vector<std::string> without;
+        for (const std::string& key : matchesFtdna_)
+            if (withPersons.count(key) == 0)
+                without.push_back(key);
+        std::int64_t placed = 0;
         std::int64_t next = 0;
         auto newId = [&] { return std::to_string(3000000000LL + (++next) * 7919 % 1000000007LL); };
         for (std::int64_t t = 0; t < c_.trees; ++t) {
@@ -795,6 +808,18 @@ private:
                     << "FTDNA" << dateTime(r) << std::int64_t(0) << std::int64_t(0) << std::int64_t(0)
                     << std::int64_t(0);
                 count("VantrelIndividual");
+            }
+            // Spread among the others, as a tree whose persons were never fetched would be.
+            for (; placed < treesWithoutPersons_ * (t + 1) / c_.trees; ++placed) {
+                // A match of the list when one is left without a tree, else a key of no match.
+                const std::string key = without.empty() ? "NP" + digits(o, 6) : o.Pick(without);
+                Row(db_, "VantrelTree",
+                    "name,treeid,treeurl,basePersonId,CreateDate,UpdateDate,matchID,source")
+                    << fullName(o) << std::to_string(c_.trees + placed + 1)
+                    << "https://www.familytreedna.com/public/tree/" + key << digits(o, 10)
+                    << std::int64_t(1600000000 + o.Below(100000000))
+                    << std::int64_t(1700000000 + o.Below(10000000)) << key << "FTDNA";
+                count("VantrelTree");
             }
         }
     }
@@ -856,6 +881,7 @@ private:
     Db& db_;
     Counts c_;
     std::uint64_t seed_;
+    std::int64_t treesWithoutPersons_;
     std::map<std::string, std::int64_t> totals_;
     std::vector<std::string> testers23_, testersFtdna_, testersGm_, testersMh_, testersAnc_;
     std::vector<std::string> matches23_, matchesFtdna_, matchesGm_, matchesMh_, matchesAnc_;
@@ -899,7 +925,9 @@ void createSchema(const QString& path) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vuzazir_bench_gen --out FILE [--scale S] [--seed N]\n");
+    std::fprintf(
+        stderr,
+        "usage: vuzazir_bench_gen --out FILE [--scale S] [--seed N] [--ftdna-trees-without-persons N]\n");
     return 2;
 }
 
@@ -909,6 +937,7 @@ int main(int argc, char** argv) {
     std::string out;
     double scale = 1.0;
     std::uint64_t seed = 1;
+    long long treesWithoutPersons = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 < argc && arg == "--out")
@@ -917,10 +946,12 @@ int main(int argc, char** argv) {
             scale = std::atof(argv[++i]);
         else if (i + 1 < argc && arg == "--seed")
             seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (i + 1 < argc && arg == "--ftdna-trees-without-persons")
+            treesWithoutPersons = std::atoll(argv[++i]);
         else
             return usage();
     }
-    if (out.empty() || !(scale > 0))
+    if (out.empty() || !(scale > 0) || treesWithoutPersons < 0)
         return usage();
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -944,7 +975,7 @@ int main(int argc, char** argv) {
         db.Exec("PRAGMA locking_mode=EXCLUSIVE");
         db.Exec("PRAGMA cache_size=-262144");
         db.Exec("BEGIN");
-        Generator generator(db, scale, seed);
+        Generator generator(db, scale, seed, treesWithoutPersons);
         generator.Run();
         db.Exec("COMMIT");
 
@@ -955,9 +986,11 @@ int main(int argc, char** argv) {
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::printf("%-24s %10lld rows in %.1f s (scale %g, seed %llu): %s\n", "total",
-                    static_cast<long long>(total), seconds, scale, static_cast<unsigned long long>(seed),
-                    out.c_str());
+        std::printf("%-24s %10lld rows in %.1f s (scale %g, seed %llu", "total",
+                    static_cast<long long>(total), seconds, scale, static_cast<unsigned long long>(seed));
+        if (treesWithoutPersons > 0)
+            std::printf(", %lld FTDNA trees without persons", treesWithoutPersons);
+        std::printf("): %s\n", out.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vuzazir_bench_gen: %s\n", e.what());
         QFile::remove(QString::fromStdString(out));

@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +148,13 @@ std::vector<Export> exports() {
 }
 
 // ------------------------------------------------------------------ small helpers
+
+// CPU time of this process, user and system.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -340,7 +348,7 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
         const bool opened = app.isConnected && !platform::QuitWasCalled();
         result << "open_seconds=" << openSeconds << "\n";
 
-        double exportSeconds = 0;
+        double exportSeconds = 0, exportCpuSeconds = 0;
         PauseStats pauses;
         QString notes;
         bool handled = false;
@@ -355,7 +363,9 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
             PauseTimer pauseTimer;
             pauseTimer.Reset();
             started = std::chrono::steady_clock::now();
+            const double cpuBefore = cpuSeconds();
             handled = window.Choose(QString::fromStdString(item));
+            exportCpuSeconds = cpuSeconds() - cpuBefore;
             exportSeconds = secondsSince(started);
             pauses = pauseTimer.Current();
             if (Main::Exists())
@@ -365,6 +375,7 @@ int runChild(int argc, char** argv, const std::string& item, const std::string& 
                << "handled=" << handled << "\n"
                << "quit=" << platform::QuitWasCalled() << "\n"
                << "export_seconds=" << exportSeconds << "\n"
+               << "export_cpu_seconds=" << exportCpuSeconds << "\n"
                << "yields=" << pauses.yields << "\n"
                << "yield_ns=" << pauses.yieldNs << "\n"
                << "repaints=" << pauses.repaints << "\n"
@@ -390,7 +401,7 @@ struct Measured {
     bool acted = false; // the export appended anything to the notes
     bool ok = false;
     std::string problem;
-    double exportSeconds = 0, openSeconds = 0, pauseSeconds = 0, gapSeconds = 0;
+    double exportSeconds = 0, cpuSeconds = 0, openSeconds = 0, pauseSeconds = 0, gapSeconds = 0;
     std::int64_t peakKb = 0;
     std::int64_t sqliteKb = 0; // SQLite's own high-water mark (its page cache, the sorter)
     std::int64_t lines = 0;    // data lines of the file
@@ -433,6 +444,7 @@ Measured measureOurs(const Export& e, const std::string& db, const std::string& 
     m.sqliteKb = std::atoll(r["sqlite_hw_kb"].c_str());
     m.openSeconds = std::atof(r["open_seconds"].c_str());
     m.exportSeconds = std::atof(r["export_seconds"].c_str());
+    m.cpuSeconds = std::atof(r["export_cpu_seconds"].c_str());
     m.pauseSeconds = (std::atof(r["yield_ns"].c_str()) + std::atof(r["repaint_ns"].c_str())) / 1e9;
     m.gapSeconds = std::atof(r["longest_gap_ns"].c_str()) / 1e9;
     const std::string notes = r["notes"];
@@ -497,6 +509,7 @@ struct Row {
             return median(v);
         };
         m.exportSeconds = pick(&Measured::exportSeconds);
+        m.cpuSeconds = pick(&Measured::cpuSeconds);
         m.openSeconds = pick(&Measured::openSeconds);
         m.pauseSeconds = pick(&Measured::pauseSeconds);
         m.gapSeconds = pick(&Measured::gapSeconds);
@@ -667,8 +680,9 @@ int runParent(int argc, char** argv) {
         for (Row& row : rows) {
             row.ours.push_back(measureOurs(*row.e, db, work));
             row.anchors.push_back(measureAnchor(*row.e, db, work, shell, samePragmas));
-            std::printf("run %d %-20s ours %8.3f s  sqlite3 %8.3f s\n", run, row.e->item,
-                        row.ours.back().exportSeconds, row.anchors.back().seconds);
+            std::printf("run %d %-20s ours %8.3f s (cpu %8.3f s)  sqlite3 %8.3f s\n", run, row.e->item,
+                        row.ours.back().exportSeconds, row.ours.back().cpuSeconds,
+                        row.anchors.back().seconds);
             std::fflush(stdout);
         }
     }
@@ -682,8 +696,8 @@ int runParent(int argc, char** argv) {
     }
 
     // The table.
-    std::printf("\n%-20s %9s %9s %9s %9s %7s %7s %8s %9s %8s %8s\n", "export", "rows", "lines", "ours s",
-                "sqlite3 s", "ratio", "target", "peak MB", "sqlite MB", "pause %", "gap ms");
+    std::printf("\n%-20s %9s %9s %9s %9s %9s %7s %7s %8s %9s %8s %8s\n", "export", "rows", "lines", "ours s",
+                "cpu s", "sqlite3 s", "ratio", "target", "peak MB", "sqlite MB", "pause %", "gap ms");
     bool allRan = true;
     std::vector<std::string> problems;
     struct Worst {
@@ -712,10 +726,10 @@ int runParent(int argc, char** argv) {
         char target[16] = "-";
         if (limit > 0)
             std::snprintf(target, sizeof target, "%.1fx", limit);
-        std::printf("%-20s %9lld %9lld %9.3f %9.3f %6.2fx %7s %8.1f %9.1f %8.2f %8.1f%s\n",
+        std::printf("%-20s %9lld %9lld %9.3f %9.3f %9.3f %6.2fx %7s %8.1f %9.1f %8.2f %8.1f%s\n",
                     row.e->Label().c_str(),
                     static_cast<long long>(row.anchors.empty() ? 0 : row.anchors.back().rows),
-                    static_cast<long long>(m.lines), m.exportSeconds, anchor, ratio, target,
+                    static_cast<long long>(m.lines), m.exportSeconds, m.cpuSeconds, anchor, ratio, target,
                     double(m.peakKb) / 1024, double(m.sqliteKb) / 1024, pausePercent, m.gapSeconds * 1000,
                     m.ran && !m.acted ? "  (did nothing)" : "");
         if (!m.ok) {
@@ -748,7 +762,8 @@ int runParent(int argc, char** argv) {
     }
     std::printf(
         "(rows: records the sqlite3 shell wrote; lines: data lines of our file; times are medians; "
-        "ours is the export alone, sqlite3 the whole shell process; sqlite MB: SQLite's own high-water "
+        "ours is the export alone, cpu its processor time, sqlite3 the whole shell process; sqlite MB: "
+        "SQLite's own high-water "
         "mark within our peak, mostly its page cache of up to 20000 pages; pause: repaints and yields)\n");
 
     auto report = [](const char* text, const Worst& w, const char* unit, bool judged) {

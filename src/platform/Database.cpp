@@ -178,6 +178,10 @@ bool RowSet::IsNull(int index) const {
     return done_ || typeAt(index) == SQLITE_NULL;
 }
 
+bool RowSet::PreparedAgain() const {
+    return stmt_ && sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0) > 0;
+}
+
 QByteArrayView RowSet::textAt(int index) const {
     if (done_ || index < 0 || index >= ColumnCount())
         throw ColumnNotFound(QString::number(index));
@@ -355,6 +359,18 @@ std::unique_ptr<RowSet> Connection::Query(const QString& sql, const std::vector<
 
 std::unique_ptr<Statement> Connection::Prepare(const QString& sql) {
     return std::unique_ptr<Statement>(new Statement(db_, prepare(sql, true)));
+}
+
+QString Connection::ColumnCollation(const QString& table, const QString& column) {
+    if (!db_)
+        throw DatabaseError::NotOpen();
+    const char* collation = nullptr;
+    const int rc =
+        sqlite3_table_column_metadata(db_, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      nullptr, &collation, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return QString::fromUtf8(collation);
 }
 
 } // namespace platform

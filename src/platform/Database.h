@@ -63,6 +63,9 @@ public:
     double Real(int index) const;
     bool Boolean(int index) const;
     bool IsNull(int index) const;
+    // Whether SQLite prepared the statement again before the first row, as it does when a bound
+    // value can change the plan (a partial index, value statistics) or the schema changed.
+    bool PreparedAgain() const;
 
     QString Text(const QString& name) const { return Text(ColumnIndex(name)); }
     std::int64_t Integer(const QString& name) const { return Integer(ColumnIndex(name)); }
@@ -139,6 +142,9 @@ public:
     // Runs a query; text values in `params` are bound to its parameters in order. Throws DatabaseError.
     std::unique_ptr<RowSet> Query(const QString& sql, const std::vector<QString>& params = {});
     std::unique_ptr<Statement> Prepare(const QString& sql);
+    // The name of the collation that a table's column compares with ("BINARY" unless the column
+    // declares another). Throws DatabaseError.
+    QString ColumnCollation(const QString& table, const QString& column);
 
     QString LastErrorMessage() const;
 

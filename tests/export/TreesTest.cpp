@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "support/AppTest.h"
 #include "ui/Main.h"
+#include "ui/StatementTrace.h"
 
 #include <QDir>
 
@@ -302,6 +303,53 @@ TEST_F(TreesTest, FtdnaTableWithoutRowIdsStillFindsTheFirstPersonOfAMatch) {
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
+// Without an index on matchId, a key that no person carries must not cost a scan of the persons:
+// a database with thousands of such keys would take minutes.
+TEST_F(TreesTest, FtdnaKeysWithoutPersonsCostNoScanEach) {
+    QStringList keys;
+    QStringList expected{kHeading};
+    for (int i = 0; i < 200; ++i) {
+        const QString key = "M" + QString::number(i);
+        keys << key << "none" + QString::number(i);
+        TreeFixture::InsertPersons(db(), "VantrelIndividual", key, {{{}, "p" + key, "G" + key, "S", "", ""}});
+        expected << Line(key, 1, "G" + key, "S");
+    }
+    FtdnaMatches(keys);
+    StatementTrace trace;
+    Start();
+    trace.Clear();
+
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "..", 200));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")), FileOf(expected));
+    // A few passes over the 400 tree rows and 200 persons, not one over the persons for each key.
+    EXPECT_LT(trace.FullScanSteps(), 3 * (400 + 200)) << trace.FullScanSteps();
+    // Nothing of the run stays behind in the connection.
+    EXPECT_TRUE(app().db->Query("SELECT name FROM sqlite_temp_master")->AfterLastRow());
+}
+
+// Without room for a temporary copy of the keys, the per-match statement finds every root.
+TEST_F(TreesTest, FtdnaRootsWithoutRoomForTemporaryTables) {
+    db().Exec("DROP TABLE VantrelIndividual");
+    db().Exec(
+        "CREATE TABLE VantrelIndividual (Id integer primary key, treeid integer, matchid varchar collate "
+        "rtrim, surname varchar, given varchar, birthdate varchar, deathdate varchar, birthplace varchar, "
+        "deathplace varchar, relid varchar, personId varchar, fatherId varchar, motherId varchar)");
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "k1  ", {{1, "a", "Ann", "Root", "", "b"}});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "k1",
+                               {{2, "e", "Eve", "Root", "", ""}, {3, "b", "Bea", "Ma", "", ""}});
+    TreeFixture::InsertPersons(db(), "VantrelIndividual", "K2", {{4, "k", "Kim", "Root", "", ""}});
+    FtdnaMatches({"none", "k1", "k2", "K2 "});
+    StatementTrace trace;
+    trace.RefuseTemporaryTables();
+    Start();
+
+    EXPECT_EQ(Run("FTDNATrees"), PedigreeNotes("FTDNA_Trees.csv", "", 2));
+    EXPECT_EQ(ReadBytes(OutFile("FTDNA_Trees.csv")),
+              FileOf({kHeading, Line("k1", 1, "Ann", "Root"), Line("k1", 3, "Bea", "Ma"),
+                      Line("K2 ", 1, "Kim", "Root")}));
+    EXPECT_TRUE(dialogs->Shown().empty());
+}
+
 TEST_F(TreesTest, OtherWritesEveryStoredRowInQueryOrder) {
     db().Exec("CREATE TABLE Ancestry_matchTrees (Id integer primary key, matchid varchar, surname varchar, "
               "given varchar, birthdate varchar, deathdate varchar, birthplace varchar, deathplace varchar, "
@@ -463,6 +511,23 @@ std::vector<RootCase> RootCases() {
                          {{1, "'k1'", "Zed"}, {2, "'k1'", "Abe"}, {3, "'k2'", "Kim"}},
                          "('k1', 'FTDNA'), ('k2', 'FTDNA'), ('k3', 'FTDNA')",
                          "CREATE INDEX ByMatchAndName ON VantrelIndividual (matchId, given)"});
+    // Once a key is bound, SQLite may plan the statement again around a partial index whose
+    // condition names a value, and walk that index rather than the table.
+    const std::pair<const char*, const char*> partialIndexes[] = {
+        {"PartialIndexLedByMatchId",
+         "CREATE INDEX p1 ON VantrelIndividual (matchId, given) WHERE matchId = 'k'"},
+        {"PartialIndexOnAnotherColumn", "CREATE INDEX p1 ON VantrelIndividual (given) WHERE matchId = 'k'"},
+        {"PartialIndexWithAnOr",
+         "CREATE INDEX p1 ON VantrelIndividual (given) WHERE matchId = 'k' OR given = 'none'"},
+    };
+    for (const auto& [name, index] : partialIndexes)
+        cases.push_back({name,
+                         "varchar",
+                         "varchar",
+                         "",
+                         {{1, "'k'", "Zed"}, {2, "'k'", "Abe"}, {3, "'j'", "Jay"}},
+                         "('k', 'FTDNA'), ('j', 'FTDNA'), ('none', 'FTDNA')",
+                         index});
     return cases;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Watches every SQLite connection opened while it lives: records the statements they run and can
-// refuse chosen pragmas, so that a test sees what the program sends to its database.
+// Watches every SQLite connection opened while it lives: records the statements they run, counts
+// the rows their full scans step through, and can refuse chosen pragmas or temporary tables, so
+// that a test sees what the program sends to its database and what it costs.
 
 #include <QString>
 #include <QStringList>
@@ -17,4 +18,9 @@ public:
     void Clear();
     // Statements that set this pragma fail to compile with "not authorized".
     void RefusePragma(const QString& name);
+    // Statements that create a temporary table fail to compile with "not authorized", as when
+    // there is no room for temporary storage.
+    void RefuseTemporaryTables();
+    // Rows stepped through by full scans of tables since the last Clear().
+    long long FullScanSteps() const;
 };
