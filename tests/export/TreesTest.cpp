@@ -519,6 +519,9 @@ std::vector<RootCase> RootCases() {
         {"PartialIndexOnAnotherColumn", "CREATE INDEX p1 ON VantrelIndividual (given) WHERE matchId = 'k'"},
         {"PartialIndexWithAnOr",
          "CREATE INDEX p1 ON VantrelIndividual (given) WHERE matchId = 'k' OR given = 'none'"},
+        // Every key implies this condition: the statement walks the index whatever the key.
+        {"PartialIndexForEveryKey",
+         "CREATE INDEX p1 ON VantrelIndividual (matchId, given) WHERE matchId IS NOT NULL"},
     };
     for (const auto& [name, index] : partialIndexes)
         cases.push_back({name,
