@@ -331,9 +331,9 @@ TEST_F(TreesTest, FtdnaKeysWithoutPersonsCostNoScanEach) {
 TEST_F(TreesTest, FtdnaRootsWithoutRoomForTemporaryTables) {
     db().Exec("DROP TABLE VantrelIndividual");
     db().Exec(
-        "CREATE TABLE VantrelIndividual (Id integer primary key, treeid integer, matchid varchar collate "
-        "rtrim, surname varchar, given varchar, birthdate varchar, deathdate varchar, birthplace varchar, "
-        "deathplace varchar, relid varchar, personId varchar, fatherId varchar, motherId varchar)");
+        "CREATE TABLE VantrelIndividual (Id integer primary key, " +
+        QString(TreeFixture::kPersonColumns).replace("matchid varchar", "matchid varchar collate rtrim") +
+        ")");
     TreeFixture::InsertPersons(db(), "VantrelIndividual", "k1  ", {{1, "a", "Ann", "Root", "", "b"}});
     TreeFixture::InsertPersons(db(), "VantrelIndividual", "k1",
                                {{2, "e", "Eve", "Root", "", ""}, {3, "b", "Bea", "Ma", "", ""}});

@@ -10,7 +10,6 @@
 #include "platform/Database.h"
 #include "platform/Runtime.h"
 
-
 #include <algorithm>
 #include <vector>
 
